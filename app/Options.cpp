@@ -1,0 +1,106 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace korvandel {
+namespace {
+
+template <typename Number>
+bool ParseNumber(const std::string& text, Number& out) {
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, out);
+  return error == std::errc() && stop == end;
+}
+
+std::filesystem::path DefaultDataDir(const std::optional<std::string>& xdgDataHome,
+                                     const std::optional<std::string>& home) {
+  if (xdgDataHome && !xdgDataHome->empty())
+    return std::filesystem::path(*xdgDataHome) / "korvandel";
+  return std::filesystem::path(home.value_or(".")) / ".local" / "share" / "korvandel";
+}
+
+}  // namespace
+
+ParseResult ParseOptions(const std::vector<std::string>& arguments,
+                         const std::optional<std::string>& xdgDataHome,
+                         const std::optional<std::string>& home) {
+  ParseResult result;
+  Options& options = result.options;
+  options.dataDir = DefaultDataDir(xdgDataHome, home);
+  options.contentDir = KORVANDEL_CONTENT_DIR;
+
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= arguments.size()) {
+        result.error = argument + " needs a value";
+        return false;
+      }
+      out = arguments[++i];
+      return true;
+    };
+    std::string text;
+    if (argument == "--headless") {
+      options.headless = true;
+    } else if (argument == "--print-state") {
+      options.printState = true;
+    } else if (argument == "--reset-state") {
+      options.resetState = true;
+    } else if (argument == "--help" || argument == "-h") {
+      options.help = true;
+    } else if (argument == "--data-dir" || argument == "--content") {
+      if (!value(text)) return result;
+      if (text.empty()) {
+        result.error = argument + " needs a directory";
+        return result;
+      }
+      (argument == "--data-dir" ? options.dataDir : options.contentDir) = text;
+    } else if (argument == "--seed") {
+      std::uint32_t seed = 0;
+      if (!value(text)) return result;
+      if (!ParseNumber(text, seed)) {
+        result.error = "--seed takes a whole number from 0 to 4294967295, not '" + text + "'";
+        return result;
+      }
+      options.seed = seed;
+    } else if (argument == "--seconds") {
+      double seconds = 0.0;
+      if (!value(text)) return result;
+      if (!ParseNumber(text, seconds) || !std::isfinite(seconds) || seconds < 0.0) {
+        result.error = "--seconds takes a number of seconds of 0 or more, not '" + text + "'";
+        return result;
+      }
+      options.seconds = seconds;
+    } else if (argument == "--fps") {
+      int fps = 0;
+      if (!value(text)) return result;
+      if (!ParseNumber(text, fps) || fps < 1 || fps > 1000) {
+        result.error = "--fps takes a whole number from 1 to 1000, not '" + text + "'";
+        return result;
+      }
+      options.fps = fps;
+    } else {
+      result.error = "unknown option '" + argument + "' (see --help)";
+      return result;
+    }
+  }
+  return result;
+}
+
+std::string UsageText() {
+  return R"(Usage: korvandel [options]
+  --headless        no window: null renderer, dummy audio, frames stepped as fast as possible
+  --data-dir DIR    where saved state lives (default $XDG_DATA_HOME/korvandel,
+                    else ~/.local/share/korvandel)
+  --content DIR     the authored content folder (default: the one this build came from)
+  --seed N          seed the game's random generator, so a run replays exactly
+  --seconds S       run S seconds of game time, then quit cleanly
+  --fps N           headless frames per simulated second (default 60)
+  --print-state     print the saved state as JSON and exit
+  --reset-state     delete the saved state first, as on a fresh install
+  --help            this text
+)";
+}
+
+}  // namespace korvandel

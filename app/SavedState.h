@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+namespace korvandel {
+
+// The saved state of a data directory as JSON, keyed by the save-key constant names (and
+// "session_count" for the preference counter); keys never written are left out. Reads only:
+// a directory with no saved state gives {} and stays empty.
+nlohmann::ordered_json SavedStateJson(const std::filesystem::path& dataDir);
+
+// Deletes the saved state, as on a fresh install. Returns false (with `error` set) when a file
+// could not be removed.
+bool ResetSavedState(const std::filesystem::path& dataDir, std::string& error);
+
+}  // namespace korvandel

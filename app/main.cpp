@@ -1,0 +1,43 @@
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "app/GameRunner.h"
+#include "app/Options.h"
+#include "app/SavedState.h"
+
+namespace {
+
+std::optional<std::string> Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const korvandel::ParseResult parsed =
+      korvandel::ParseOptions(arguments, Environment("XDG_DATA_HOME"), Environment("HOME"));
+  if (!parsed.error.empty()) {
+    std::cerr << "korvandel: " << parsed.error << "\n";
+    return 2;
+  }
+  const korvandel::Options& options = parsed.options;
+  if (options.help) {
+    std::cout << korvandel::UsageText();
+    return 0;
+  }
+  if (options.resetState) {
+    std::string error;
+    if (!korvandel::ResetSavedState(options.dataDir, error)) {
+      std::cerr << "korvandel: " << error << "\n";
+      return 1;
+    }
+  }
+  if (options.printState) {
+    std::cout << korvandel::SavedStateJson(options.dataDir).dump(2) << "\n";
+    return 0;
+  }
+  return korvandel::RunGame(options);
+}

@@ -1,0 +1,118 @@
+// The cost of one committed save and one load through SaveStore, each next to the bare SQLite
+// call it wraps.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "engine/store/SaveStore.h"
+
+namespace {
+
+// A fresh directory for one benchmark run, removed with its files afterwards.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "korvandel-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    path_ = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  std::filesystem::path file() const { return path_ / "saves.db"; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+void BM_SaveStoreSaveInt(benchmark::State& state) {
+  ScratchDir dir;
+  engine::SaveStore store(dir.file());
+  int value = 0;
+  for (auto _ : state) store.SaveInt("coins", ++value);
+}
+BENCHMARK(BM_SaveStoreSaveInt);
+
+// The saves table opened with the raw API: same schema and pragmas, statements reused.
+class BareSaves {
+ public:
+  explicit BareSaves(const std::filesystem::path& file) {
+    sqlite3_open(file.c_str(), &db_);
+    sqlite3_exec(db_,
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                 "CREATE TABLE saves(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_prepare_v2(db_,
+                       "INSERT INTO saves(key, type, value) VALUES(?1, 'int', ?2) "
+                       "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                       -1, &upsert_, nullptr);
+    sqlite3_prepare_v2(db_, "SELECT value FROM saves WHERE key = ?1", -1, &select_, nullptr);
+  }
+  ~BareSaves() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(select_);
+    sqlite3_close(db_);
+  }
+  BareSaves(const BareSaves&) = delete;
+  BareSaves& operator=(const BareSaves&) = delete;
+
+  bool Save(const char* key, int value) {
+    sqlite3_bind_text(upsert_, 1, key, -1, SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 2, value);
+    const bool done = sqlite3_step(upsert_) == SQLITE_DONE;
+    sqlite3_reset(upsert_);
+    return done;
+  }
+
+  int Load(const char* key) {
+    sqlite3_bind_text(select_, 1, key, -1, SQLITE_STATIC);
+    const int value = sqlite3_step(select_) == SQLITE_ROW ? sqlite3_column_int(select_, 0) : -1;
+    sqlite3_reset(select_);
+    return value;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* select_ = nullptr;
+};
+
+void BM_BareSqliteCommit(benchmark::State& state) {
+  ScratchDir dir;
+  BareSaves saves(dir.file());
+  int value = 0;
+  for (auto _ : state) {
+    if (!saves.Save("coins", ++value)) state.SkipWithError("bare commit failed");
+  }
+}
+BENCHMARK(BM_BareSqliteCommit);
+
+void BM_SaveStoreLoadInt(benchmark::State& state) {
+  ScratchDir dir;
+  engine::SaveStore store(dir.file());
+  store.SaveInt("coins", 42);
+  for (auto _ : state) benchmark::DoNotOptimize(store.LoadInt("coins", 0));
+}
+BENCHMARK(BM_SaveStoreLoadInt);
+
+void BM_BareSqliteRead(benchmark::State& state) {
+  ScratchDir dir;
+  BareSaves saves(dir.file());
+  saves.Save("coins", 42);
+  for (auto _ : state) benchmark::DoNotOptimize(saves.Load("coins"));
+}
+BENCHMARK(BM_BareSqliteRead);
+
+}  // namespace
+
+BENCHMARK_MAIN();

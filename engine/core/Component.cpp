@@ -1,0 +1,17 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+
+namespace engine {
+
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+
+const std::string& Component::typeName() const {
+  static const std::string unregistered = "Component";
+  return type_ ? type_->name : unregistered;
+}
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/TimerScheduler.h"
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+
+Engine* current = nullptr;
+
+}  // namespace
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+  if (current) {
+    Log::Error("ENGINE ERROR -> only one engine may exist at a time");
+    std::abort();
+  }
+  current = this;
+  if (!config_.clock) config_.clock = std::make_unique<SteppedClock>();
+  Random::InitState(config_.seed);
+  routines_ = std::make_unique<RoutineScheduler>(time_);
+  timers_ = std::make_unique<TimerScheduler>(time_);
+  world_ = std::make_unique<World>(time_, *routines_, *timers_);
+}
+
+Engine::~Engine() {
+  // Objects go first, while the services their OnDestroy may use still exist; services go in
+  // the reverse of the order they were made.
+  world_->UnloadAll();
+  world_.reset();
+  timers_.reset();
+  routines_.reset();
+  while (!services_.empty()) services_.pop_back();
+  current = nullptr;
+}
+
+Engine& Engine::Current() {
+  if (!current) {
+    Log::Error("ENGINE ERROR -> no engine is running");
+    std::abort();
+  }
+  return *current;
+}
+
+bool Engine::Exists() {
+  return current != nullptr;
+}
+
+void Engine::AdvanceClocks() {
+  const double now = config_.clock->Tick();
+  time_.unscaledDeltaTime = std::max(0.0, now - lastTick_);
+  lastTick_ = now;
+  time_.unscaledTime = now;
+  time_.deltaTime =
+      std::min(time_.unscaledDeltaTime, double{Time::maximumDeltaTime}) * time_.timeScale;
+  time_.time += time_.deltaTime;
+  ++time_.frameCount;
+}
+
+void Engine::RunFixedSteps() {
+  time_.fixedAccumulator += time_.deltaTime;
+  while (time_.fixedAccumulator >= time_.fixedDeltaTime) {
+    time_.fixedAccumulator -= time_.fixedDeltaTime;
+    time_.fixedTime += time_.fixedDeltaTime;
+    time_.inFixedStep = true;
+    world_->RunFixedUpdate();
+    RunPhase(FramePhase::FixedStep);
+    time_.inFixedStep = false;
+  }
+}
+
+void Engine::RunPhase(FramePhase phase) {
+  // By index: a phase may create services.
+  for (std::size_t i = 0; i < services_.size(); ++i) {
+    if (services_[i]->WantsPhase(phase)) services_[i]->OnPhase(phase);
+  }
+}
+
+void Engine::Frame() {
+  AdvanceClocks();
+  world_->RunStarts();
+  RunFixedSteps();
+  RunPhase(FramePhase::Input);
+  world_->RunUpdate();
+  routines_->Resume();
+  timers_->Run();
+  RunPhase(FramePhase::AfterTimers);
+  RunPhase(FramePhase::Animation);
+  world_->RunLateUpdate();
+  RunPhase(FramePhase::AfterLateUpdate);
+  RunPhase(FramePhase::Render);
+  world_->ProcessDestroys();
+  RunPhase(FramePhase::EndOfFrame);
+}
+
+void Engine::RunFrames(int count) {
+  for (int i = 0; i < count && !quitRequested_; ++i) Frame();
+}
+
+void Engine::RunFor(double seconds) {
+  const double end = time_.unscaledTime + seconds - 1e-9;
+  while (time_.unscaledTime < end && !quitRequested_) Frame();
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+  if (paused_ == paused) return;
+  paused_ = paused;
+  world_->BroadcastPause(paused);
+}
+
+void Engine::Quit() {
+  if (quitRequested_) return;
+  world_->BroadcastQuit();
+  quitRequested_ = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/EngineService.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class World;
+class RoutineScheduler;
+class TimerScheduler;
+
+struct EngineConfig {
+  std::filesystem::path contentRoot;  // the content/ folder
+  std::filesystem::path dataDir;      // saved state
+  std::unique_ptr<Clock> clock;       // a SteppedClock at 60 frames a second when empty
+  std::uint32_t seed = 5489u;
+};
+
+// One running game: its world of objects, its clocks, routines, timers and services. Exactly
+// one engine exists at a time; the static facades (Time, SceneManager, ...) reach it through
+// Current().
+class Engine {
+ public:
+  explicit Engine(EngineConfig config);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool Exists();
+
+  // Runs one frame in the documented order.
+  void Frame();
+  void RunFrames(int count);
+  // Runs frames until `seconds` of clock time have passed since this call.
+  void RunFor(double seconds);
+
+  // Delivers the application's pause state to every behaviour that listens for it.
+  void SetApplicationPaused(bool paused);
+  bool applicationPaused() const { return paused_; }
+  // Sends OnApplicationQuit, then asks the loop owner to stop.
+  void Quit();
+  bool quitRequested() const { return quitRequested_; }
+
+  const EngineConfig& config() const { return config_; }
+  Clock& clock() { return *config_.clock; }
+  TimeState& time() { return time_; }
+  World& world() { return *world_; }
+  RoutineScheduler& routines() { return *routines_; }
+  TimerScheduler& timers() { return *timers_; }
+
+  template <typename S>
+  S& Service() {
+    const std::type_index key(typeid(S));
+    auto found = serviceIndex_.find(key);
+    if (found != serviceIndex_.end()) return static_cast<S&>(*services_[found->second]);
+    auto service = std::make_unique<S>();
+    S& result = *service;
+    serviceIndex_.emplace(key, services_.size());
+    services_.push_back(std::move(service));
+    return result;
+  }
+  template <typename S>
+  S* FindService() {
+    auto found = serviceIndex_.find(std::type_index(typeid(S)));
+    return found == serviceIndex_.end() ? nullptr : static_cast<S*>(services_[found->second].get());
+  }
+
+ private:
+  void AdvanceClocks();
+  void RunFixedSteps();
+  void RunPhase(FramePhase phase);
+
+  EngineConfig config_;
+  TimeState time_;
+  double lastTick_ = 0.0;
+  bool paused_ = false;
+  bool quitRequested_ = false;
+  std::vector<std::unique_ptr<EngineService>> services_;
+  std::unordered_map<std::type_index, std::size_t> serviceIndex_;
+  std::unique_ptr<World> world_;
+  std::unique_ptr<RoutineScheduler> routines_;
+  std::unique_ptr<TimerScheduler> timers_;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#include "engine/core/Random.h"
+
+#include <random>
+
+namespace engine {
+namespace {
+
+std::mt19937& Generator() {
+  static std::mt19937 generator(5489u);
+  return generator;
+}
+
+}  // namespace
+
+void Random::InitState(std::uint32_t seed) {
+  Generator().seed(seed);
+}
+
+float Random::value() {
+  // Dividing by the largest draw makes both 0 and 1 reachable.
+  return static_cast<float>(static_cast<double>(Generator()()) /
+                            static_cast<double>(std::mt19937::max()));
+}
+
+float Random::Range(float min, float max) {
+  return min + (max - min) * value();
+}
+
+int Random::Range(int min, int max) {
+  if (max <= min) return min;
+  std::uniform_int_distribution<int> distribution(min, max - 1);
+  return distribution(Generator());
+}
+
+}  // namespace engine

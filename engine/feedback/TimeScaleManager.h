@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/core/EngineService.h"
+#include "engine/feedback/TimeScaleEvent.h"
+
+namespace engine {
+
+// Drives Time::timeScale for slow-motion effects. Durations run in real time, so slow motion
+// ends on schedule however slow it is. It outlives scene loads, like the engine's clocks.
+class TimeScaleManager final : public EngineService {
+ public:
+  TimeScaleManager();
+
+  void Handle(TimeScaleMethods method, float timeScale, float duration, bool lerp, float lerpSpeed,
+              bool infinite);
+  void OnPhase(FramePhase phase) override;
+
+  bool effectActive() const { return active_; }
+  // The scale the game runs at when no effect holds it.
+  float normalTimeScale() const { return normal_; }
+
+ private:
+  void Apply(float delta);
+
+  float normal_ = 1.0f;
+  float target_ = 1.0f;
+  float remaining_ = 0.0f;
+  float lerpSpeed_ = 0.0f;
+  bool lerp_ = false;
+  bool infinite_ = false;
+  bool active_ = false;
+  bool returning_ = false;  // lerping back to normal after the effect ended
+};
+
+}  // namespace engine

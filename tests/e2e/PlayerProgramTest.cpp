@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "tests/e2e/Process.h"
+#include "tests/support/TempDir.h"
+
+namespace korvandel::testing {
+namespace {
+
+using engine::testing::TempDir;
+
+nlohmann::json PrintState(const TempDir& data) {
+  const ProcessResult printed = RunGameBinary({"--print-state", "--data-dir", data.path()});
+  EXPECT_EQ(printed.exitCode, 0) << printed.err;
+  return nlohmann::json::parse(printed.out);
+}
+
+TEST(PlayerProgramTest, OneSecondOnAFreshInstallSavesTheStageButNoLevel) {
+  TempDir data;
+  const ProcessResult run =
+      RunGameBinary({"--headless", "--seconds", "1", "--seed", "3", "--data-dir", data.path()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const nlohmann::json state = PrintState(data);
+  EXPECT_EQ(state["STAGE_SAVEKEY"], 0);
+  EXPECT_FALSE(state.contains("LEVEL_SAVEKEY"));
+  EXPECT_FALSE(state.contains("MONEY_SAVEKEY")) << "keys never written are left out";
+}
+
+TEST(PlayerProgramTest, PrintStateOfAnEmptyDirectoryIsEmptyAndCreatesNothing) {
+  TempDir data;
+  EXPECT_EQ(PrintState(data), nlohmann::json::object());
+  EXPECT_TRUE(std::filesystem::is_empty(data.path()));
+}
+
+TEST(PlayerProgramTest, ResetStateStartsOverAsAFreshInstall) {
+  TempDir data;
+  ASSERT_EQ(RunGameBinary({"--headless", "--seconds", "0.5", "--data-dir", data.path()}).exitCode,
+            0);
+  ASSERT_FALSE(PrintState(data).empty());
+  const ProcessResult reset =
+      RunGameBinary({"--reset-state", "--print-state", "--data-dir", data.path()});
+  EXPECT_EQ(reset.exitCode, 0) << reset.err;
+  EXPECT_EQ(nlohmann::json::parse(reset.out), nlohmann::json::object());
+}
+
+TEST(PlayerProgramTest, WithoutHeadlessItSaysItRunsHeadless) {
+  TempDir data;
+  const ProcessResult run = RunGameBinary({"--seconds", "0.1", "--data-dir", data.path()});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.err.find("There is no renderer yet: the game runs headless."), std::string::npos)
+      << run.err;
+}
+
+TEST(PlayerProgramTest, BadOptionsGiveOneLineAndStatusTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"},      {"--seconds"},  {"--seconds", "soon"}, {"--seconds", "-1"}, {"--fps", "0"},
+      {"--seed", "-4"}, {"--data-dir"}, {"--data-dir", ""},    {"--fps", "60x"}};
+  for (const auto& arguments : cases) {
+    const ProcessResult run = RunGameBinary(arguments);
+    EXPECT_EQ(run.exitCode, 2) << arguments.front();
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.err.rfind("korvandel: ", 0), 0u) << run.err;
+  }
+}
+
+TEST(PlayerProgramTest, HelpListsTheOptions) {
+  const ProcessResult help = RunGameBinary({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* option : {"--headless", "--data-dir", "--seed", "--seconds", "--fps",
+                             "--print-state", "--reset-state"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+}  // namespace
+}  // namespace korvandel::testing

@@ -1,0 +1,21 @@
+#include "tests/support/TestEngine.h"
+
+namespace engine::testing {
+
+TestEngine::TestEngine(TestEngineOptions options)
+    : dataDir_(options.dataDir.value_or(tempDir_.path())) {
+  auto clock = std::make_unique<SteppedClock>(options.frameSeconds);
+  clock_ = clock.get();
+  EngineConfig config;
+  config.contentRoot = options.contentRoot;
+  config.dataDir = dataDir_;
+  config.clock = std::move(clock);
+  config.seed = options.seed;
+  engine_ = std::make_unique<Engine>(std::move(config));
+}
+
+TestEngine::~TestEngine() {
+  engine_.reset();
+}
+
+}  // namespace engine::testing
