@@ -23,11 +23,12 @@ std::filesystem::path DefaultDataDir(const std::optional<std::string>& xdgDataHo
 }  // namespace
 
 ParseResult ParseOptions(const std::vector<std::string>& arguments,
-                         const std::optional<std::string>& xdgDataHome,
-                         const std::optional<std::string>& home) {
+                         const Environment& environment) {
   ParseResult result;
   Options& options = result.options;
-  options.dataDir = DefaultDataDir(xdgDataHome, home);
+  options.dataDir = DefaultDataDir(environment.xdgDataHome, environment.home);
+  if (environment.analyticsUrl && !environment.analyticsUrl->empty())
+    options.analyticsUrl = environment.analyticsUrl;
   options.contentDir = KORVANDEL_CONTENT_DIR;
 
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -47,6 +48,15 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments,
       options.printState = true;
     } else if (argument == "--reset-state") {
       options.resetState = true;
+    } else if (argument == "--notifications") {
+      options.listNotifications = true;
+    } else if (argument == "--analytics-url") {
+      if (!value(text)) return result;
+      if (text.rfind("http://", 0) != 0 && text.rfind("https://", 0) != 0) {
+        result.error = "--analytics-url takes an http:// or https:// address, not '" + text + "'";
+        return result;
+      }
+      options.analyticsUrl = text;
     } else if (argument == "--help" || argument == "-h") {
       options.help = true;
     } else if (argument == "--data-dir" || argument == "--content") {
@@ -99,6 +109,9 @@ std::string UsageText() {
   --fps N           headless frames per simulated second (default 60)
   --print-state     print the saved state as JSON and exit
   --reset-state     delete the saved state first, as on a fresh install
+  --analytics-url U where analytics events are sent (also KORVANDEL_ANALYTICS_URL);
+                    with none, events stay queued on this device
+  --notifications   list the scheduled local notifications and exit
   --help            this text
 )";
 }

@@ -20,6 +20,9 @@ struct Options {
   bool printState = false;
   bool resetState = false;
   bool help = false;
+  bool listNotifications = false;
+  // Where analytics events are delivered; none means they stay queued on the device.
+  std::optional<std::string> analyticsUrl;
 };
 
 struct ParseResult {
@@ -27,10 +30,14 @@ struct ParseResult {
   std::string error;  // empty when the command line was good
 };
 
-// `environment` supplies XDG_DATA_HOME and HOME for the default data directory.
-ParseResult ParseOptions(const std::vector<std::string>& arguments,
-                         const std::optional<std::string>& xdgDataHome,
-                         const std::optional<std::string>& home);
+// What the environment contributes: the default data directory and the analytics address.
+struct Environment {
+  std::optional<std::string> xdgDataHome;
+  std::optional<std::string> home;
+  std::optional<std::string> analyticsUrl;  // KORVANDEL_ANALYTICS_URL
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& arguments, const Environment& environment);
 
 std::string UsageText();
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::optional<std::string> Environment(const char* name) {
+std::optional<std::string> Variable(const char* name) {
   const char* value = std::getenv(name);
   return value ? std::optional<std::string>(value) : std::nullopt;
 }
@@ -18,7 +18,9 @@ std::optional<std::string> Environment(const char* name) {
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const korvandel::ParseResult parsed =
-      korvandel::ParseOptions(arguments, Environment("XDG_DATA_HOME"), Environment("HOME"));
+      korvandel::ParseOptions(arguments, {.xdgDataHome = Variable("XDG_DATA_HOME"),
+                                          .home = Variable("HOME"),
+                                          .analyticsUrl = Variable("KORVANDEL_ANALYTICS_URL")});
   if (!parsed.error.empty()) {
     std::cerr << "korvandel: " << parsed.error << "\n";
     return 2;

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +24,9 @@ struct EngineConfig {
   std::filesystem::path dataDir;      // saved state
   std::unique_ptr<Clock> clock;       // a SteppedClock at 60 frames a second when empty
   std::uint32_t seed = 5489u;
+  // Settings of the player program that engine services read by name (for example
+  // "analytics_url"); the game's own configuration is authored content, not here.
+  std::map<std::string, std::string> settings;
 };
 
 // One running game: its world of objects, its clocks, routines, timers and services. Exactly

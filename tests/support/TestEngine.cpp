@@ -11,6 +11,7 @@ TestEngine::TestEngine(TestEngineOptions options)
   config.dataDir = dataDir_;
   config.clock = std::move(clock);
   config.seed = options.seed;
+  config.settings = std::move(options.settings);
   engine_ = std::make_unique<Engine>(std::move(config));
 }
 

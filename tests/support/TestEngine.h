@@ -1,8 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -17,6 +19,8 @@ struct TestEngineOptions {
   std::optional<std::filesystem::path> dataDir;
   std::uint32_t seed = 1;
   double frameSeconds = 1.0 / 60.0;
+  // Player-program settings; tests run headless like CI.
+  std::map<std::string, std::string> settings = {{"headless", "1"}};
 };
 
 // A fresh engine on a stepped clock, with its own saved-state directory.
