@@ -34,7 +34,7 @@ int RunGame(const Options& options) {
   config.clock = std::make_unique<engine::SteppedClock>(frameSeconds);
   config.seed = options.seed.value_or(std::random_device{}());
   // Until there is a renderer every run is headless; services pick their null devices from this.
-  config.settings["headless"] = "1";
+  config.settings.emplace("headless", "1");
   if (options.analyticsUrl) config.settings["analytics_url"] = *options.analyticsUrl;
   engine::Engine game(std::move(config));
 

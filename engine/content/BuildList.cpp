@@ -12,7 +12,8 @@ constexpr std::string_view kFile = "build.json";
 std::vector<std::string> ReadScenePaths(const std::filesystem::path& contentRoot) {
   const nlohmann::json document = ReadJsonFile(contentRoot, kFile);
   constexpr std::string_view kExpected = "an object with a \"scenes\" array of scene paths";
-  if (!document.is_object() || !document.contains("scenes")) throw ContentError(kFile, "", kExpected);
+  if (!document.is_object() || !document.contains("scenes"))
+    throw ContentError(kFile, "", kExpected);
   for (const auto& [key, value] : document.items()) {
     if (key != "scenes") throw ContentError(kFile, "/" + key, kExpected);
   }

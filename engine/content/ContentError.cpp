@@ -3,8 +3,7 @@
 namespace engine {
 namespace {
 
-std::string ErrorLine(std::string_view file, std::string_view location,
-                      std::string_view expected) {
+std::string ErrorLine(std::string_view file, std::string_view location, std::string_view expected) {
   std::string line = "CONTENT ERROR -> ";
   line += file;
   if (!location.empty()) {

@@ -34,8 +34,7 @@ class InProgress {
 
 ContentLibrary::ContentLibrary() : ContentLibrary(Engine::Current().config().contentRoot) {}
 
-ContentLibrary::ContentLibrary(std::filesystem::path contentRoot)
-    : root_(std::move(contentRoot)) {}
+ContentLibrary::ContentLibrary(std::filesystem::path contentRoot) : root_(std::move(contentRoot)) {}
 
 template <typename Read>
 auto ContentLibrary::Guarded(Read read) -> std::optional<decltype(read())> {
@@ -95,8 +94,7 @@ std::shared_ptr<void> ContentLibrary::LoadAsset(std::string_view path, const Typ
                     found->second.type->name + ")");
     return found->second.value;
   }
-  if (std::find(assetsInProgress_.begin(), assetsInProgress_.end(), key) !=
-      assetsInProgress_.end())
+  if (std::find(assetsInProgress_.begin(), assetsInProgress_.end(), key) != assetsInProgress_.end())
     referrer.Fail("an asset that does not refer back to itself");
   return ReadAsset(key, type, referrer);
 }
@@ -118,8 +116,8 @@ std::shared_ptr<void> ContentLibrary::ReadAsset(const std::string& path, const T
       context.Fail("the name of a registered record type");
   }
   if (declared != &type)
-    referrer.Fail("the path of a " + type.name + " asset (" + path + " holds a " +
-                  declared->name + ")");
+    referrer.Fail("the path of a " + type.name + " asset (" + path + " holds a " + declared->name +
+                  ")");
   std::shared_ptr<void> value = type.makeRecord();
   if (document.contains("fields")) {
     ReadScope scope(context, "fields");

@@ -38,8 +38,6 @@ class ContentLibrary : public EngineService {
                                   ReadContext& referrer);
   TemplateRef LoadTemplate(std::string_view path, ReadContext& referrer);
 
-  const std::filesystem::path& contentRoot() const { return root_; }
-
  private:
   struct Asset {
     const TypeInfo* type;

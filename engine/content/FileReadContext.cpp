@@ -31,11 +31,17 @@ void FileReadContext::Fail(std::string_view expected) {
   throw ContentError(file_, location(), expected);
 }
 
-void FileReadContext::Enter(std::string_view key) { path_.push_back(PointerToken(key)); }
+void FileReadContext::Enter(std::string_view key) {
+  path_.push_back(PointerToken(key));
+}
 
-void FileReadContext::Enter(std::size_t index) { path_.push_back(std::to_string(index)); }
+void FileReadContext::Enter(std::size_t index) {
+  path_.push_back(std::to_string(index));
+}
 
-void FileReadContext::Leave() { path_.pop_back(); }
+void FileReadContext::Leave() {
+  path_.pop_back();
+}
 
 GameObject& FileReadContext::FindObject(std::string_view id) {
   auto found = objects_.find(std::string(id));

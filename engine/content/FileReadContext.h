@@ -27,11 +27,11 @@ class FileReadContext final : public ReadContext {
 
   // Declares an object of this file; false when another one has the id already.
   bool AddObject(std::string id, GameObject& object);
-  const std::string& file() const { return file_; }
+
+ private:
   // The current location as a JSON pointer.
   std::string location() const;
 
- private:
   std::string file_;
   ContentLibrary& library_;
   std::vector<std::string> path_;  // escaped pointer tokens

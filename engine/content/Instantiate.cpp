@@ -40,8 +40,8 @@ GameObject* Build(const TemplateRef& source, Scene& scene,
 
 GameObject* Instantiate(const TemplateRef& source, Transform* parent) {
   World& world = Engine::Current().world();
-  Scene& scene = parent && parent->gameObject().scene() ? *parent->gameObject().scene()
-                                                        : world.activeScene();
+  Scene& scene =
+      parent && parent->gameObject().scene() ? *parent->gameObject().scene() : world.activeScene();
   return Build(source, scene, [parent](Transform& root) {
     if (parent) root.SetParent(parent, /*worldPositionStays=*/false);
   });

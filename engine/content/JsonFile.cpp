@@ -16,8 +16,8 @@ std::string LineAndColumn(std::string_view text, std::size_t offset) {
   const std::string_view before = text.substr(0, offset);
   const std::size_t line = 1 + std::count(before.begin(), before.end(), '\n');
   const std::size_t lastNewline = before.rfind('\n');
-  const std::size_t column = lastNewline == std::string_view::npos ? offset + 1
-                                                                   : offset - lastNewline;
+  const std::size_t column =
+      lastNewline == std::string_view::npos ? offset + 1 : offset - lastNewline;
   return std::to_string(line) + ":" + std::to_string(column);
 }
 

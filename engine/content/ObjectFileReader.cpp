@@ -60,9 +60,9 @@ std::vector<BuiltComponent> AddComponents(const nlohmann::json& entry, GameObjec
     std::string typeName;
     ReadOptional(component, "type", typeName, context);
     const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
-    if (!type || type->kind != TypeKind::Component) {
+    if (!type || !type->addComponent) {
       ReadScope typeScope(context, "type");
-      context.Fail("the name of a registered component type");
+      context.Fail("the name of a component type that content can add");
     }
     built.push_back({&component, &object.AddComponent(*type)});
   }

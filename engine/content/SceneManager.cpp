@@ -52,7 +52,9 @@ class SceneLoading final : public EngineService {
   std::optional<int> pending_;
 };
 
-SceneLoading& Loading() { return Engine::Current().Service<SceneLoading>(); }
+SceneLoading& Loading() {
+  return Engine::Current().Service<SceneLoading>();
+}
 
 }  // namespace
 
@@ -60,12 +62,20 @@ bool SceneManager::LoadScene(std::string_view name) {
   return Loading().Queue(Loading().builds().IndexOf(name));
 }
 
-bool SceneManager::LoadScene(int buildIndex) { return Loading().Queue(buildIndex); }
+bool SceneManager::LoadScene(int buildIndex) {
+  return Loading().Queue(buildIndex);
+}
 
-bool SceneManager::LoadSceneImmediately(int buildIndex) { return Loading().Load(buildIndex); }
+bool SceneManager::LoadSceneImmediately(int buildIndex) {
+  return Loading().Load(buildIndex);
+}
 
-Scene& SceneManager::GetActiveScene() { return Engine::Current().world().activeScene(); }
+Scene& SceneManager::GetActiveScene() {
+  return Engine::Current().world().activeScene();
+}
 
-int SceneManager::sceneCountInBuildSettings() { return Loading().builds().count(); }
+int SceneManager::sceneCountInBuildSettings() {
+  return Loading().builds().count();
+}
 
 }  // namespace engine

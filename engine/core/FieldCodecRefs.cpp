@@ -1,7 +1,10 @@
 #include "engine/core/FieldCodecRefs.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
+#include <type_traits>
+#include <variant>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -85,28 +88,17 @@ std::pair<Component*, const MethodInfo*> FindCallTarget(const nlohmann::json& ca
 }
 
 MethodArgument ReadArgument(const nlohmann::json& value, std::size_t kind, ReadContext& context) {
-  switch (kind) {
-    case 1: {
-      bool argument = false;
-      FieldCodec<bool>::Read(value, argument, context);
-      return argument;
-    }
-    case 2: {
-      int argument = 0;
-      FieldCodec<int>::Read(value, argument, context);
-      return argument;
-    }
-    case 3: {
-      float argument = 0.0f;
-      FieldCodec<float>::Read(value, argument, context);
-      return argument;
-    }
-    default: {
-      std::string argument;
-      FieldCodec<std::string>::Read(value, argument, context);
-      return argument;
-    }
-  }
+  // An empty value of each alternative, in the order of MethodArgument, to read into.
+  static const MethodArgument kEmpty[] = {std::monostate{}, false, 0, 0.0f, std::string()};
+  static_assert(std::size(kEmpty) == std::variant_size_v<MethodArgument>);
+  MethodArgument argument = kEmpty[kind];
+  std::visit(
+      [&](auto& read) {
+        using V = std::decay_t<decltype(read)>;
+        if constexpr (!std::is_same_v<V, std::monostate>) FieldCodec<V>::Read(value, read, context);
+      },
+      argument);
+  return argument;
 }
 
 AuthoredCall ReadCall(const nlohmann::json& call, ReadContext& context) {

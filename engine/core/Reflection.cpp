@@ -59,10 +59,12 @@ void TypeInfo::ReadFields(void* instance, const nlohmann::json& values,
     ReadScope scope(context, key);
     // The instance pointer moves up with the type, to the base that declares the field.
     void* at = instance;
-    const FieldInfo* field = nullptr;
-    for (const TypeInfo* type = this; type && !field; type = type->base()) {
-      field = FindNamed(type->fields, key);
-      if (!field && type->toBase) at = type->toBase(at);
+    const TypeInfo* owner = this;
+    const FieldInfo* field = FindNamed(owner->fields, key);
+    while (!field && owner->toBase) {
+      at = owner->toBase(at);
+      owner = owner->base();
+      field = FindNamed(owner->fields, key);
     }
     if (!field) context.Fail("a field of " + name);
     field->read(at, value, context);

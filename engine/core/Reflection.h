@@ -53,7 +53,7 @@ struct TypeInfo {
   std::optional<std::type_index> baseType;
   // Turns an instance pointer of this type (as FieldInfo::read takes it) into one of the base.
   void* (*toBase)(void* instance) = nullptr;
-  std::function<Component&(GameObject&)> addComponent;  // components
+  std::function<Component&(GameObject&)> addComponent;  // components, unless abstract
   std::function<std::shared_ptr<void>()> makeRecord;    // records (data assets, nested values)
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <concepts>
 #include <initializer_list>
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
@@ -34,19 +34,16 @@ T& InstanceAs(void* instance) {
     return *static_cast<T*>(instance);
 }
 
-template <typename A>
+// The index in MethodArgument of a method's parameter type.
+template <typename A, std::size_t I = 1>
 constexpr std::size_t ArgumentKindOf() {
-  using Plain = std::remove_cvref_t<A>;
-  if constexpr (std::is_same_v<Plain, bool>)
-    return 1;
-  else if constexpr (std::is_same_v<Plain, int>)
-    return 2;
-  else if constexpr (std::is_same_v<Plain, float>)
-    return 3;
-  else if constexpr (std::is_same_v<Plain, std::string>)
-    return 4;
-  else
+  if constexpr (I == std::variant_size_v<MethodArgument>)
     static_assert(!sizeof(A), "methods bound by name take no argument, bool, int, float or string");
+  else if constexpr (std::is_same_v<std::remove_cvref_t<A>,
+                                    std::variant_alternative_t<I, MethodArgument>>)
+    return I;
+  else
+    return ArgumentKindOf<A, I + 1>();
 }
 
 }  // namespace detail
@@ -60,7 +57,8 @@ class TypeBuilder {
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
   template <typename Owner, typename V>
-  requires std::is_base_of_v<Owner, T> TypeBuilder& Field(std::string name, V Owner::*member) {
+  TypeBuilder& Field(std::string name, V Owner::*member) {
+    static_assert(std::is_base_of_v<Owner, T>, "a field of the type or of one of its bases");
     info_.fields.push_back(
         {std::move(name),
          [member](void* instance, const nlohmann::json& value, ReadContext& context) {
@@ -70,9 +68,8 @@ class TypeBuilder {
   }
 
   template <typename Owner>
-  requires std::is_base_of_v<Owner, T> TypeBuilder& Method(std::string name,
-                                                           void (Owner::*method)()) {
-    static_assert(std::is_base_of_v<Object, T>, "only components have callable methods");
+  TypeBuilder& Method(std::string name, void (Owner::*method)()) {
+    CheckMethodOwner<Owner>();
     info_.methods.push_back({std::move(name), 0, [method](Object& target, const MethodArgument&) {
                                (static_cast<T&>(target).*method)();
                              }});
@@ -80,9 +77,8 @@ class TypeBuilder {
   }
 
   template <typename Owner, typename A>
-  requires std::is_base_of_v<Owner, T> TypeBuilder& Method(std::string name,
-                                                           void (Owner::*method)(A)) {
-    static_assert(std::is_base_of_v<Object, T>, "only components have callable methods");
+  TypeBuilder& Method(std::string name, void (Owner::*method)(A)) {
+    CheckMethodOwner<Owner>();
     constexpr std::size_t kind = detail::ArgumentKindOf<A>();
     info_.methods.push_back(
         {std::move(name), kind, [method](Object& target, const MethodArgument& argument) {
@@ -93,7 +89,8 @@ class TypeBuilder {
 
   // Inherits the fields and methods of B, which registers on its own.
   template <typename B>
-  requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>) TypeBuilder& Base() {
+  TypeBuilder& Base() {
+    static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>, "a base class of the type");
     info_.baseType = std::type_index(typeid(B));
     info_.toBase = [](void* instance) {
       return detail::ErasedInstance<B>(detail::InstanceAs<T>(instance));
@@ -102,6 +99,12 @@ class TypeBuilder {
   }
 
  private:
+  template <typename Owner>
+  static constexpr void CheckMethodOwner() {
+    static_assert(std::is_base_of_v<Object, T>, "only components have callable methods");
+    static_assert(std::is_base_of_v<Owner, T>, "a method of the type or of one of its bases");
+  }
+
   TypeInfo& info_;
 };
 
@@ -123,7 +126,9 @@ struct ComponentRegistration {
 
   explicit ComponentRegistration(std::string name) {
     TypeInfo info(std::move(name), typeid(T), TypeKind::Component);
-    info.addComponent = [](GameObject& object) -> Component& { return object.AddComponent<T>(); };
+    // An abstract type registers for its fields, methods and name only: content cannot add it.
+    if constexpr (!std::is_abstract_v<T>)
+      info.addComponent = [](GameObject& object) -> Component& { return object.AddComponent<T>(); };
     detail::Register<T>(std::move(info));
   }
 };

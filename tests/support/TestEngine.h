@@ -16,7 +16,7 @@ struct TestEngineOptions {
   std::filesystem::path contentRoot = KORVANDEL_CONTENT_DIR;
   // Saved state goes here when set (to run two engines on one directory); else in a fresh
   // temporary directory.
-  std::optional<std::filesystem::path> dataDir;
+  std::optional<std::filesystem::path> dataDir{};
   std::uint32_t seed = 1;
   double frameSeconds = 1.0 / 60.0;
   // Player-program settings; tests run headless like CI.

@@ -4,7 +4,9 @@
 
 namespace engine::content_test {
 
-void Receiver::Awake() { calls.push_back(gameObject().name() + ".Awake"); }
+void Receiver::Awake() {
+  calls.push_back(gameObject().name() + ".Awake");
+}
 
 void Receiver::Reflect(TypeBuilder<Receiver>& type) {
   type.Method("Ping", &Receiver::Ping)
@@ -43,7 +45,9 @@ void Stage::Reflect(TypeBuilder<Stage>& type) {
   type.Field("levels", &Stage::levels).Field("passed", &Stage::passed);
 }
 
-void Mover::Reflect(TypeBuilder<Mover>& type) { type.Field("speed", &Mover::speed); }
+void Mover::Reflect(TypeBuilder<Mover>& type) {
+  type.Field("speed", &Mover::speed);
+}
 
 namespace {
 
@@ -51,6 +55,7 @@ namespace {
 // order, so a base must be found when first needed, not when the derived type registers.
 const ComponentRegistration<FastMover> fastMover{"ContentFastMover"};
 const ComponentRegistration<Mover> mover{"ContentMover"};
+const ComponentRegistration<Steering> steering{"ContentSteering"};
 const ComponentRegistration<Receiver> receiver{"ContentReceiver"};
 const ComponentRegistration<Holder> holder{"ContentHolder"};
 const RecordRegistration<Tuning> tuning{"ContentTuning"};

@@ -45,6 +45,12 @@ struct Stage {
   static void Reflect(TypeBuilder<Stage>& type);
 };
 
+// Registered so content can name it, but never added.
+class Steering : public Counted {
+ public:
+  virtual void Steer() = 0;
+};
+
 class Mover : public Counted {
  public:
   float speed = 1.0f;
