@@ -4,40 +4,17 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "engine/store/SaveStore.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
-// A fresh directory for one benchmark run, removed with its files afterwards.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "korvandel-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  std::filesystem::path file() const { return path_ / "saves.db"; }
-
- private:
-  std::filesystem::path path_;
-};
-
 void BM_SaveStoreSaveInt(benchmark::State& state) {
-  ScratchDir dir;
-  engine::SaveStore store(dir.file());
+  engine::testing::TempDir dir;
+  engine::SaveStore store(dir.path() / "saves.db");
   int value = 0;
   for (auto _ : state) store.SaveInt("coins", ++value);
 }
@@ -88,8 +65,8 @@ class BareSaves {
 };
 
 void BM_BareSqliteCommit(benchmark::State& state) {
-  ScratchDir dir;
-  BareSaves saves(dir.file());
+  engine::testing::TempDir dir;
+  BareSaves saves(dir.path() / "saves.db");
   int value = 0;
   for (auto _ : state) {
     if (!saves.Save("coins", ++value)) state.SkipWithError("bare commit failed");
@@ -98,16 +75,16 @@ void BM_BareSqliteCommit(benchmark::State& state) {
 BENCHMARK(BM_BareSqliteCommit);
 
 void BM_SaveStoreLoadInt(benchmark::State& state) {
-  ScratchDir dir;
-  engine::SaveStore store(dir.file());
+  engine::testing::TempDir dir;
+  engine::SaveStore store(dir.path() / "saves.db");
   store.SaveInt("coins", 42);
   for (auto _ : state) benchmark::DoNotOptimize(store.LoadInt("coins", 0));
 }
 BENCHMARK(BM_SaveStoreLoadInt);
 
 void BM_BareSqliteRead(benchmark::State& state) {
-  ScratchDir dir;
-  BareSaves saves(dir.file());
+  engine::testing::TempDir dir;
+  BareSaves saves(dir.path() / "saves.db");
   saves.Save("coins", 42);
   for (auto _ : state) benchmark::DoNotOptimize(saves.Load("coins"));
 }

@@ -1,8 +1,11 @@
 #include "engine/feedback/TimeScaleManager.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "engine/tween/Elapsed.h"
 
 namespace engine {
 
@@ -22,10 +25,12 @@ void TimeScaleManager::Handle(TimeScaleMethods method, float timeScale, float du
     return;
   }
   // A new effect replaces whatever effect is running.
+  triggeredFrame_ = Time::frameCount();
   active_ = true;
   returning_ = false;
   target_ = timeScale < 0.0f ? 0.0f : timeScale;
-  remaining_ = duration;
+  duration_ = duration;
+  elapsed_ = 0.0;
   lerp_ = lerp;
   lerpSpeed_ = lerpSpeed;
   infinite_ = infinite;
@@ -34,16 +39,20 @@ void TimeScaleManager::Handle(TimeScaleMethods method, float timeScale, float du
 
 void TimeScaleManager::OnPhase(FramePhase) {
   if (!active_ && !returning_) return;
-  const float delta = Time::unscaledDeltaTime();
+  // The frame that raised the effect had run most of its time before it; the duration counts
+  // from the next frame on.
+  if (triggeredFrame_ == Time::frameCount()) return;
+  // Summed on the engine's double clock: float frame times would drift over a long effect.
+  const double delta = Engine::Current().time().unscaledDeltaTime;
   if (active_ && !infinite_) {
-    remaining_ -= delta;
-    if (remaining_ <= 0.0f) {
+    elapsed_ += delta;
+    if (ReachedDuration(elapsed_, duration_)) {
       active_ = false;
       returning_ = lerp_;
       if (!lerp_) Time::timeScale(normal_);
     }
   }
-  Apply(delta);
+  Apply(static_cast<float>(delta));
 }
 
 void TimeScaleManager::Apply(float delta) {

@@ -6,7 +6,10 @@
 namespace engine {
 
 // Drives Time::timeScale for slow-motion effects. Durations run in real time, so slow motion
-// ends on schedule however slow it is. It outlives scene loads, like the engine's clocks.
+// ends on schedule however slow it is. With lerp the scale eases towards the target (and back
+// to normal afterwards) by `lerpSpeed` × the real frame time of the remaining gap each frame;
+// without it the scale jumps. An infinite effect holds until Reset. It outlives scene loads,
+// like the engine's clocks.
 class TimeScaleManager final : public EngineService {
  public:
   TimeScaleManager();
@@ -24,12 +27,14 @@ class TimeScaleManager final : public EngineService {
 
   float normal_ = 1.0f;
   float target_ = 1.0f;
-  float remaining_ = 0.0f;
+  double duration_ = 0.0;  // real seconds
+  double elapsed_ = 0.0;
   float lerpSpeed_ = 0.0f;
   bool lerp_ = false;
   bool infinite_ = false;
   bool active_ = false;
   bool returning_ = false;  // lerping back to normal after the effect ended
+  int triggeredFrame_ = -1;
 };
 
 }  // namespace engine

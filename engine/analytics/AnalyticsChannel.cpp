@@ -1,0 +1,95 @@
+#include "engine/analytics/AnalyticsChannel.h"
+
+#include <charconv>
+#include <chrono>
+
+#include "engine/analytics/EventProperties.h"
+#include "engine/analytics/RandomId.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+void ReadMilliseconds(std::string_view name, std::chrono::milliseconds& target) {
+  const std::string text = FindSetting(name).value_or("");
+  if (text.empty()) return;
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 0) {
+    Log::Error("ANALYTICS ERROR -> the setting " + std::string(name) +
+               " takes a whole number of milliseconds, not '" + text + "'");
+    return;
+  }
+  target = std::chrono::milliseconds(value);
+}
+
+}  // namespace
+
+AnalyticsChannel::AnalyticsChannel(ChannelOptions options)
+    : queue_(options.queueFile, options.delivery.service, relay_),
+      url_(std::move(options.url)),
+      worker_(std::make_unique<DeliveryWorker>(queue_, relay_, std::move(options.delivery))) {
+  worker_->SetUrl(url_);
+}
+
+AnalyticsChannel::~AnalyticsChannel() {
+  worker_.reset();
+  relay_.Flush();
+}
+
+ChannelOptions AnalyticsChannel::FromSettings(std::string_view queueFileName,
+                                              std::string_view urlSetting, std::string service,
+                                              std::string keyField) {
+  ChannelOptions options;
+  options.queueFile = Engine::Current().config().dataDir / queueFileName;
+  options.url = FindSetting(urlSetting).value_or("");
+  options.delivery.service = std::move(service);
+  options.delivery.keyField = std::move(keyField);
+  ReadMilliseconds("analytics_retry_min_ms", options.delivery.retryMin);
+  ReadMilliseconds("analytics_retry_max_ms", options.delivery.retryMax);
+  ReadMilliseconds("analytics_timeout_ms", options.delivery.requestTimeout);
+  ReadMilliseconds("analytics_shutdown_ms", options.delivery.shutdownGrace);
+  return options;
+}
+
+bool AnalyticsChannel::Enqueue(nlohmann::json event, std::int64_t sessionId) {
+  event["insert_id"] = NewRandomId();
+  event["time"] = MillisecondsSinceEpoch();
+  event["session_id"] = sessionId;
+  event["device_id"] = deviceId_;
+  if (!queue_.Append(DumpJson(event))) return false;
+  worker_->Notify();
+  return true;
+}
+
+void AnalyticsChannel::SetUrl(std::string url) {
+  url_ = url;
+  worker_->SetUrl(std::move(url));
+}
+
+void AnalyticsChannel::SetKey(std::string key) {
+  worker_->SetKey(std::move(key));
+}
+
+void AnalyticsChannel::SetVerbose(bool verbose) {
+  worker_->SetVerbose(verbose);
+}
+
+std::string AnalyticsChannel::AddressProblem() const {
+  if (url_.empty() || url_.starts_with("http://") || url_.starts_with("https://")) return {};
+  return "the server address is not an http:// or https:// address";
+}
+
+void LogClientError(std::string_view service, std::string_view method, std::string_view detail) {
+  Log::Error(std::string(service) + " ERROR -> " + std::string(method) + " -> " +
+             std::string(detail));
+}
+
+std::int64_t MillisecondsSinceEpoch() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace engine

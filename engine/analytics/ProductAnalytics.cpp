@@ -1,0 +1,122 @@
+#include "engine/analytics/ProductAnalytics.h"
+
+#include "engine/analytics/RandomId.h"
+#include "engine/core/Engine.h"
+
+namespace engine {
+namespace {
+
+constexpr std::string_view kService = "PRODUCT ANALYTICS";
+constexpr std::string_view kUrlSetting = "analytics_url";
+// The project key is a credential: the player's settings may supply it instead of the scene.
+constexpr std::string_view kKeySetting = "analytics_key";
+constexpr std::string_view kDeviceIdMeta = "device_id";
+constexpr std::string_view kOptOutMeta = "opted_out";
+
+}  // namespace
+
+ProductAnalytics::ProductAnalytics()
+    : EngineService({FramePhase::EndOfFrame}),
+      channel_(AnalyticsChannel::FromSettings(kProductAnalyticsQueueFile, kUrlSetting,
+                                              std::string(kService), "api_key")),
+      optedOut_(channel_.ReadMeta(kOptOutMeta) == "1") {
+  std::string deviceId = channel_.ReadMeta(kDeviceIdMeta);
+  if (deviceId.empty()) {
+    deviceId = NewRandomId();
+    channel_.WriteMeta(kDeviceIdMeta, deviceId);
+  }
+  channel_.UseDeviceId(std::move(deviceId));
+}
+
+ProductAnalytics::~ProductAnalytics() {
+  if (initialized_ && automaticSessionEvents_) Queue("~ProductAnalytics()", kSessionEndEvent, {});
+}
+
+ProductAnalytics& ProductAnalytics::Instance() {
+  return Engine::Current().Service<ProductAnalytics>();
+}
+
+std::string ProductAnalytics::ConfiguredServerUrl() {
+  return FindSetting(kUrlSetting).value_or("");
+}
+
+void ProductAnalytics::SetServerUrl(std::string url) {
+  channel_.SetUrl(std::move(url));
+}
+
+void ProductAnalytics::SetLogging(bool enabled) {
+  channel_.SetVerbose(enabled);
+}
+
+void ProductAnalytics::SetAutomaticSessionEvents(bool enabled) {
+  automaticSessionEvents_ = enabled;
+}
+
+std::string ProductAnalytics::Initialize(std::string_view projectKey) {
+  std::string key = FindSetting(kKeySetting).value_or(std::string(projectKey));
+  if (key.empty()) return "the project key is empty";
+  if (std::string problem = channel_.AddressProblem(); !problem.empty()) return problem;
+  channel_.SetKey(std::move(key));
+  if (initialized_) return {};
+  initialized_ = true;
+  sessionId_ = MillisecondsSinceEpoch();
+  if (automaticSessionEvents_) Queue("Initialize()", kSessionStartEvent, {});
+  return {};
+}
+
+void ProductAnalytics::LogEvent(std::string_view name) {
+  Queue("LogEvent()", name, nlohmann::json::object());
+}
+
+void ProductAnalytics::LogEvent(std::string_view name, const EventProperties& properties) {
+  Queue("LogEvent()", name, {{"properties", ToJson(properties)}});
+}
+
+void ProductAnalytics::SetUserProperty(std::string_view name, std::string_view value) {
+  ChangeUserProperty("SetUserProperty()", "set", name, value);
+}
+
+void ProductAnalytics::SetOnceUserProperty(std::string_view name, std::string_view value) {
+  ChangeUserProperty("SetOnceUserProperty()", "set_once", name, value);
+}
+
+void ProductAnalytics::UnsetUserProperty(std::string_view name) {
+  ChangeUserProperty("UnsetUserProperty()", "unset", name, std::nullopt);
+}
+
+void ProductAnalytics::AddUserProperty(std::string_view name, std::string_view value) {
+  ChangeUserProperty("AddUserProperty()", "add", name, value);
+}
+
+void ProductAnalytics::AppendUserProperty(std::string_view name, std::string_view value) {
+  ChangeUserProperty("AppendUserProperty()", "append", name, value);
+}
+
+void ProductAnalytics::SetOptOut(bool optedOut) {
+  optedOut_ = optedOut;
+  channel_.WriteMeta(kOptOutMeta, optedOut ? "1" : "0");
+}
+
+void ProductAnalytics::OnPhase(FramePhase /*phase*/) {
+  channel_.FlushLog();
+}
+
+void ProductAnalytics::ChangeUserProperty(std::string_view method, std::string_view operation,
+                                          std::string_view name,
+                                          std::optional<std::string_view> value) {
+  nlohmann::json change = {{"operation", operation}, {"name", name}};
+  if (value) change["value"] = *value;
+  Queue(method, kUserPropertyEvent, {{"user_property", std::move(change)}});
+}
+
+void ProductAnalytics::Queue(std::string_view method, std::string_view name, nlohmann::json event) {
+  if (!initialized_) {
+    LogClientError(kService, method, "the client is not initialised");
+    return;
+  }
+  if (optedOut_) return;
+  event["event"] = name;
+  channel_.Enqueue(std::move(event), sessionId_);
+}
+
+}  // namespace engine

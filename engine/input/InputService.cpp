@@ -1,0 +1,105 @@
+#include "engine/input/InputService.h"
+
+#include <cstdint>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/SdlEvents.h"
+
+namespace engine {
+namespace {
+
+bool IsFingerEvent(InputEventType type) {
+  return type == InputEventType::FingerDown || type == InputEventType::FingerMove ||
+         type == InputEventType::FingerUp;
+}
+
+bool IsMouseButton(int button) {
+  return button >= 0 && button < InputService::kMouseButtons;
+}
+
+}  // namespace
+
+InputService::InputService() : EngineService({FramePhase::Input}) {
+  Engine::Current().Service<SdlEvents>().SetInputSink(
+      [this](const InputEvent& event) { Receive(event); });
+}
+
+InputService::~InputService() {
+  if (auto* events = Engine::Current().FindService<SdlEvents>()) events->SetInputSink({});
+}
+
+void InputService::OnPhase(FramePhase /*phase*/) {
+  ApplyPending();
+}
+
+void InputService::Receive(const InputEvent& event) {
+  pending_.push_back(event);
+}
+
+void InputService::ApplyPending() {
+  touches_.BeginFrame();
+  mouseButtons_.BeginFrame();
+  keys_.BeginFrame();
+  mouseFramePosition_ = mousePosition_;
+
+  std::vector<InputEvent> events;
+  events.swap(pending_);
+  // A finger whose event has to wait keeps all its later events waiting too, in order.
+  std::set<std::int64_t> waiting;
+  for (const InputEvent& event : events) {
+    if (IsFingerEvent(event.type)) {
+      if (waiting.contains(event.finger) || !touches_.Apply(event)) {
+        waiting.insert(event.finger);
+        pending_.push_back(event);
+      }
+      continue;
+    }
+    switch (event.type) {
+      case InputEventType::TouchesCanceled:
+        touches_.CancelAll();
+        break;
+      case InputEventType::MouseMove:
+        mousePosition_ = event.position;
+        break;
+      case InputEventType::MouseButtonDown:
+        mousePosition_ = event.position;
+        if (IsMouseButton(event.button)) mouseButtons_.Press(event.button);
+        break;
+      case InputEventType::MouseButtonUp:
+        mousePosition_ = event.position;
+        if (IsMouseButton(event.button)) mouseButtons_.Release(event.button);
+        break;
+      case InputEventType::KeyDown:
+        if (event.key != KeyCode::None) keys_.Press(static_cast<std::size_t>(event.key));
+        break;
+      case InputEventType::KeyUp:
+        if (event.key != KeyCode::None) keys_.Release(static_cast<std::size_t>(event.key));
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+float InputService::KeyAxis(KeyCode negative, KeyCode negativeArrow, KeyCode positive,
+                            KeyCode positiveArrow) const {
+  const auto held = [this](KeyCode key) { return keys_.held(static_cast<std::size_t>(key)); };
+  const float up = held(positive) || held(positiveArrow) ? 1.0f : 0.0f;
+  const float down = held(negative) || held(negativeArrow) ? 1.0f : 0.0f;
+  return up - down;
+}
+
+float InputService::GetAxis(std::string_view axisName) {
+  if (axisName == "Mouse X") return mouseDelta().x * kMouseAxisPerPixel;
+  if (axisName == "Mouse Y") return mouseDelta().y * kMouseAxisPerPixel;
+  if (axisName == "Horizontal")
+    return KeyAxis(KeyCode::A, KeyCode::LeftArrow, KeyCode::D, KeyCode::RightArrow);
+  if (axisName == "Vertical")
+    return KeyAxis(KeyCode::S, KeyCode::DownArrow, KeyCode::W, KeyCode::UpArrow);
+  if (reportedAxes_.emplace(axisName).second)
+    Log::Error("INPUT ERROR -> GetAxis: there is no axis named \"" + std::string(axisName) + "\"");
+  return 0.0f;
+}
+
+}  // namespace engine

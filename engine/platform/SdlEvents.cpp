@@ -1,0 +1,87 @@
+#include "engine/platform/SdlEvents.h"
+
+#include <SDL.h>
+
+#include <string>
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/platform/SdlInputTranslation.h"
+
+namespace engine {
+namespace {
+
+// Losing focus pauses like being sent to the background does; the player is not looking.
+bool PausesApplication(const SDL_Event& event) {
+  return (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ||
+         event.type == SDL_APP_WILLENTERBACKGROUND || event.type == SDL_APP_DIDENTERBACKGROUND;
+}
+
+bool ResumesApplication(const SDL_Event& event) {
+  return (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) ||
+         event.type == SDL_APP_WILLENTERFOREGROUND || event.type == SDL_APP_DIDENTERFOREGROUND;
+}
+
+}  // namespace
+
+SdlEvents::SdlEvents() : EngineService({FramePhase::Input}) {
+  std::uint32_t wanted = SDL_INIT_EVENTS;
+  if (IsHeadless()) {
+    // A variable set in the environment (say, an offscreen driver for screenshots) still wins.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    wanted |= SDL_INIT_VIDEO;
+  }
+  if (SDL_InitSubSystem(wanted) != 0) {
+    Log::Error(std::string("SDL EVENTS ERROR -> SdlEvents: ") + SDL_GetError());
+    return;
+  }
+  subsystems_ = wanted;
+  // Whatever an earlier engine of this process left on the queue is not this game's.
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+SdlEvents::~SdlEvents() {
+  if (ready()) SDL_QuitSubSystem(subsystems_);
+}
+
+void SdlEvents::SetInputSink(InputSink sink) {
+  sink_ = std::move(sink);
+}
+
+void SdlEvents::OnPhase(FramePhase /*phase*/) {
+  if (!ready()) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (PausesApplication(event)) {
+      Pause(true);
+    } else if (ResumesApplication(event)) {
+      Pause(false);
+    } else if (event.type == SDL_QUIT || event.type == SDL_APP_TERMINATING) {
+      Engine::Current().Quit();
+    } else if (sink_) {
+      if (const auto input = InputEventFromSdl(event)) sink_(*input);
+    }
+  }
+}
+
+void SdlEvents::Pause(bool paused) {
+  Engine& engine = Engine::Current();
+  if (engine.applicationPaused() == paused) return;
+  // Fingers on the screen when the game goes away are not coming back as the same touches.
+  if (paused && sink_) sink_({.type = InputEventType::TouchesCanceled});
+  engine.SetApplicationPaused(paused);
+}
+
+void SdlEvents::Push(const InputEvent& event) {
+  if (!ready()) {
+    Log::Error("SDL EVENTS ERROR -> Push: SDL is not initialised");
+    return;
+  }
+  SDL_Event sdl = SdlEventFromInput(event);
+  if (SDL_PushEvent(&sdl) < 0)
+    Log::Error(std::string("SDL EVENTS ERROR -> Push: ") + SDL_GetError());
+}
+
+}  // namespace engine

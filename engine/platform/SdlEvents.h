@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/core/EngineService.h"
+#include "engine/input/InputEvent.h"
+
+namespace engine {
+
+// SDL's event queue, drained at the input point of every frame. Starts SDL's event subsystem,
+// and headless also its "dummy" video driver, so that events pushed onto the queue travel the
+// same path as a real finger's. The application's life events become the engine's pause,
+// resume and quit; whatever the player did goes to the input sink.
+class SdlEvents final : public EngineService {
+ public:
+  using InputSink = std::function<void(const InputEvent&)>;
+
+  SdlEvents();
+  ~SdlEvents() override;
+
+  void OnPhase(FramePhase phase) override;
+  // Where the player's events go; without a sink they are dropped.
+  void SetInputSink(InputSink sink);
+  // Puts the event a device would send onto SDL's queue; it arrives at the next input point.
+  void Push(const InputEvent& event);
+  bool ready() const { return subsystems_ != 0; }
+
+ private:
+  void Pause(bool paused);
+
+  std::uint32_t subsystems_ = 0;
+  InputSink sink_;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "tests/support/TestEngine.h"
+
+namespace engine::testing {
+
+// Runs frames until `done` holds, letting the delivery thread work between them. Gives up
+// after a generous amount of real time, so a broken delivery fails the test instead of hanging
+// it; the answer is whether `done` came true.
+inline bool RunUntil(TestEngine& game, const std::function<bool()>& done,
+                     std::chrono::seconds limit = std::chrono::seconds(20)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    game.Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  game.Frame();  // writes out the delivery thread's last log lines
+  return true;
+}
+
+// Settings for a test run that delivers to `url` and retries quickly.
+inline std::map<std::string, std::string> DeliverySettings(const std::string& url) {
+  return {{"headless", "1"},
+          {"analytics_url", url},
+          {"analytics_retry_min_ms", "10"},
+          {"analytics_retry_max_ms", "40"},
+          {"analytics_shutdown_ms", "2000"}};
+}
+
+}  // namespace engine::testing
