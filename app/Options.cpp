@@ -29,6 +29,8 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments,
   options.dataDir = DefaultDataDir(environment.xdgDataHome, environment.home);
   if (environment.analyticsUrl && !environment.analyticsUrl->empty())
     options.analyticsUrl = environment.analyticsUrl;
+  if (environment.analyticsKey && !environment.analyticsKey->empty())
+    options.analyticsKey = environment.analyticsKey;
   options.contentDir = KORVANDEL_CONTENT_DIR;
 
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -110,7 +112,8 @@ std::string UsageText() {
   --print-state     print the saved state as JSON and exit
   --reset-state     delete the saved state first, as on a fresh install
   --analytics-url U where analytics events are sent (also KORVANDEL_ANALYTICS_URL);
-                    with none, events stay queued on this device
+                    with none, events stay queued on this device; the project key
+                    may be given in KORVANDEL_ANALYTICS_KEY
   --notifications   list the scheduled local notifications and exit
   --help            this text
 )";

@@ -23,6 +23,9 @@ struct Options {
   bool listNotifications = false;
   // Where analytics events are delivered; none means they stay queued on the device.
   std::optional<std::string> analyticsUrl;
+  // The analytics project key, when the player supplies one instead of the scene's. It comes
+  // only from the environment, because a command line is visible to every user of the machine.
+  std::optional<std::string> analyticsKey;
 };
 
 struct ParseResult {
@@ -30,11 +33,12 @@ struct ParseResult {
   std::string error;  // empty when the command line was good
 };
 
-// What the environment contributes: the default data directory and the analytics address.
+// What the environment contributes: the default data directory and the analytics settings.
 struct Environment {
   std::optional<std::string> xdgDataHome;
   std::optional<std::string> home;
   std::optional<std::string> analyticsUrl;  // KORVANDEL_ANALYTICS_URL
+  std::optional<std::string> analyticsKey;  // KORVANDEL_ANALYTICS_KEY
 };
 
 ParseResult ParseOptions(const std::vector<std::string>& arguments, const Environment& environment);

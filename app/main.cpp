@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/GameRunner.h"
+#include "app/NotificationList.h"
 #include "app/Options.h"
 #include "app/SavedState.h"
 
@@ -20,7 +21,8 @@ int main(int argc, char** argv) {
   const korvandel::ParseResult parsed =
       korvandel::ParseOptions(arguments, {.xdgDataHome = Variable("XDG_DATA_HOME"),
                                           .home = Variable("HOME"),
-                                          .analyticsUrl = Variable("KORVANDEL_ANALYTICS_URL")});
+                                          .analyticsUrl = Variable("KORVANDEL_ANALYTICS_URL"),
+                                          .analyticsKey = Variable("KORVANDEL_ANALYTICS_KEY")});
   if (!parsed.error.empty()) {
     std::cerr << "korvandel: " << parsed.error << "\n";
     return 2;
@@ -39,6 +41,10 @@ int main(int argc, char** argv) {
   }
   if (options.printState) {
     std::cout << korvandel::SavedStateJson(options.dataDir).dump(2) << "\n";
+    return 0;
+  }
+  if (options.listNotifications) {
+    korvandel::PrintNotificationList(options.dataDir, std::cout);
     return 0;
   }
   return korvandel::RunGame(options);

@@ -34,7 +34,20 @@ void Drain(int outFd, int errFd, std::string& out, std::string& err) {
 
 }  // namespace
 
-ProcessResult RunGameBinary(const std::vector<std::string>& arguments) {
+ProcessResult RunGameBinary(const std::vector<std::string>& arguments,
+                            const std::vector<std::string>& extraEnvironment) {
+  // Everything the child needs is made before the fork.
+  std::string binary = KORVANDEL_BINARY;
+  std::vector<std::string> copies = arguments;
+  std::vector<char*> argv{binary.data()};
+  for (std::string& argument : copies) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> extras = extraEnvironment;
+  std::vector<char*> envp;
+  for (char** variable = environ; *variable != nullptr; ++variable) envp.push_back(*variable);
+  for (std::string& variable : extras) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+
   int outPipe[2];
   int errPipe[2];
   ProcessResult result;
@@ -44,13 +57,7 @@ ProcessResult RunGameBinary(const std::vector<std::string>& arguments) {
     dup2(outPipe[1], STDOUT_FILENO);
     dup2(errPipe[1], STDERR_FILENO);
     for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
-    std::vector<char*> argv;
-    std::string binary = KORVANDEL_BINARY;
-    argv.push_back(binary.data());
-    std::vector<std::string> copies = arguments;
-    for (std::string& argument : copies) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
+    execve(binary.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   close(outPipe[1]);

@@ -11,7 +11,9 @@ struct ProcessResult {
   std::string err;
 };
 
-// Runs the game binary with `arguments` and waits for it, collecting what it printed.
-ProcessResult RunGameBinary(const std::vector<std::string>& arguments);
+// Runs the game binary with `arguments` and waits for it, collecting what it printed. The
+// child gets this process's environment plus `extraEnvironment` ("NAME=value" entries).
+ProcessResult RunGameBinary(const std::vector<std::string>& arguments,
+                            const std::vector<std::string>& extraEnvironment = {});
 
 }  // namespace korvandel::testing

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/analytics/DeviceIdentity.h"
+#include "engine/analytics/ProductAnalytics.h"
+#include "engine/core/GameObject.h"
+#include "engine/store/StoreService.h"
+#include "game/services/AmplitudeHelper.h"
+#include "tests/engine/analytics/QueuedEvents.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TestEngine.h"
+
+namespace game {
+namespace {
+
+using engine::testing::QueuedEvents;
+using engine::testing::TestEngine;
+
+// The helper's key is the scene's to give; here the shared client is initialised beforehand,
+// as the tracker in the boot scene does.
+AmplitudeHelper& CreateHelper() {
+  EXPECT_EQ(engine::ProductAnalytics::Instance().Initialize("tracker-key"), "");
+  return engine::GameObject::Create("AmplitudeHelper").AddComponent<AmplitudeHelper>();
+}
+
+// The queued events after the first `skip`, without the client's own ones.
+std::vector<nlohmann::json> HelperEvents(const TestEngine& game, std::size_t skip = 0) {
+  std::vector<nlohmann::json> events;
+  const std::vector<nlohmann::json> queued =
+      QueuedEvents(game.dataDir() / engine::kProductAnalyticsQueueFile);
+  for (std::size_t i = skip; i < queued.size(); ++i)
+    if (!queued[i]["event"].get<std::string>().starts_with("[client]")) events.push_back(queued[i]);
+  return events;
+}
+
+// A helper that has been through its start-up, with the session events it sent left out.
+class AmplitudeHelperCatalogueTest : public ::testing::Test {
+ protected:
+  AmplitudeHelperCatalogueTest() : helper_(CreateHelper()) { game_.Frame(); }
+
+  // The events sent by `operation`.
+  std::vector<nlohmann::json> Sent(const std::function<void(AmplitudeHelper&)>& operation) {
+    const std::size_t before = HelperEvents(game_).size();
+    operation(helper_);
+    std::vector<nlohmann::json> events = HelperEvents(game_);
+    events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(before));
+    return events;
+  }
+
+  TestEngine game_;
+  AmplitudeHelper& helper_;
+};
+
+TEST_F(AmplitudeHelperCatalogueTest, EachCatalogueOperationSendsItsEvent) {
+  struct Case {
+    std::function<void(AmplitudeHelper&)> operation;
+    std::string event;
+    std::optional<nlohmann::json> properties;
+  };
+  const std::vector<Case> cases = {
+      {[](AmplitudeHelper& h) { h.TutorialStarted(); }, "tutorial_started", std::nullopt},
+      {[](AmplitudeHelper& h) { h.TutorialNStarted(2); }, "tutorial_2_started",
+       nlohmann::json{{"number", 2}}},
+      {[](AmplitudeHelper& h) { h.TutorialNCompleted(12); }, "tutorial_12_completed",
+       nlohmann::json{{"number", 12}}},
+      {[](AmplitudeHelper& h) { h.TutorialCompleted(); }, "tutorial_completed", std::nullopt},
+      {[](AmplitudeHelper& h) { h.LevelStarted(4); }, "level_started",
+       nlohmann::json{{"level_id", 4}}},
+      {[](AmplitudeHelper& h) { h.LevelCompleted(4); }, "level_completed",
+       nlohmann::json{{"level_id", 4}}},
+      {[](AmplitudeHelper& h) { h.LevelFailed(4); }, "level_failed",
+       nlohmann::json{{"level_id", 4}}},
+      {[](AmplitudeHelper& h) { h.LevelRestart(4); }, "level_restart",
+       nlohmann::json{{"level_id", 4}}},
+      {[](AmplitudeHelper& h) { h.LevelPartNStarted(7, 3); }, "level_part_3_started",
+       nlohmann::json{{"level_id", 7}, {"number", 3}}},
+      {[](AmplitudeHelper& h) { h.LevelPartNFinished(7, 3); }, "level_part_3_finished",
+       nlohmann::json{{"level_id", 7}, {"number", 3}}},
+      {[](AmplitudeHelper& h) { h.UsedBooster(5); }, "used_booster",
+       nlohmann::json{{"level_id", 5}}},
+      {[](AmplitudeHelper& h) { h.InterstitialStarted("level_complete_interstitial"); },
+       "interstitial_started", nlohmann::json{{"placement", "level_complete_interstitial"}}},
+      {[](AmplitudeHelper& h) { h.InterstitialComplete("level_failed_interstitial"); },
+       "interstitial_complete", nlohmann::json{{"placement", "level_failed_interstitial"}}},
+      {[](AmplitudeHelper& h) { h.RewardedStarted("double_reward"); }, "rewarded_started",
+       nlohmann::json{{"placement", "double_reward"}}},
+      {[](AmplitudeHelper& h) { h.RewardedComplete("free_money_reward"); }, "rewarded_complete",
+       nlohmann::json{{"placement", "free_money_reward"}}},
+      {[](AmplitudeHelper& h) { h.BannerStarted(); }, "banner_started", std::nullopt},
+      {[](AmplitudeHelper& h) { h.BannerCompleted(); }, "banner_completed", std::nullopt},
+      {[](AmplitudeHelper& h) { h.PurchaseSuccess(); }, "purchase_success", std::nullopt},
+      {[](AmplitudeHelper& h) { h.PurchaseInappSuccess(); }, "purchase_inapp_success",
+       std::nullopt},
+      {[](AmplitudeHelper& h) { h.PurchaseSubscriptionSuccess(); }, "purchase_subscription_success",
+       std::nullopt},
+      {[](AmplitudeHelper& h) { h.SubscriptionShow(); }, "subscription_show", std::nullopt},
+      {[](AmplitudeHelper& h) {
+         h.SendEvent("custom", {{"a", 1}, {"b", "x"}});
+       },
+       "custom", nlohmann::json{{"a", 1}, {"b", "x"}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<nlohmann::json> sent = Sent(c.operation);
+    ASSERT_EQ(sent.size(), 1u) << c.event;
+    EXPECT_EQ(sent[0]["event"], c.event);
+    if (c.properties)
+      EXPECT_EQ(sent[0]["properties"], *c.properties) << c.event;
+    else
+      EXPECT_FALSE(sent[0].contains("properties")) << c.event;
+  }
+}
+
+TEST(AmplitudeHelperTest, CountsItsOwnSessionsInThePreferenceStore) {
+  engine::testing::TempDir data;
+  {
+    TestEngine game({.dataDir = data.path()});
+    CreateHelper();
+    game.Frame();
+    const std::vector<nlohmann::json> events = HelperEvents(game);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]["event"], "session_first");
+    EXPECT_FALSE(events[0].contains("properties"));
+    EXPECT_EQ(events[1]["event"], "session_start");
+    EXPECT_EQ(
+        events[1]["properties"],
+        nlohmann::json({{"session_count", 0}, {"custom_id", engine::DeviceUniqueIdentifier()}}));
+    EXPECT_EQ(engine::CurrentPreferenceStore().Find("session_count"), 1);
+  }
+  TestEngine game({.dataDir = data.path()});
+  const std::size_t firstRun =
+      QueuedEvents(game.dataDir() / engine::kProductAnalyticsQueueFile).size();
+  CreateHelper();
+  game.Frame();
+  const std::vector<nlohmann::json> events = HelperEvents(game, firstRun);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]["event"], "session_start");
+  EXPECT_EQ(events[0]["properties"]["session_count"], 1);
+  EXPECT_EQ(engine::CurrentPreferenceStore().Find("session_count"), 2);
+}
+
+TEST(AmplitudeHelperTest, BeforeItsStartUpItSendsAndLogsNothing) {
+  TestEngine game;
+  AmplitudeHelper& helper = CreateHelper();
+  engine::testing::LogCapture log;
+  helper.TutorialStarted();
+  helper.LevelPartNFinished(7, 3);
+  helper.SendEvent("custom");
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_TRUE(QueuedEvents(game.dataDir() / engine::kProductAnalyticsQueueFile).empty());
+}
+
+TEST(AmplitudeHelperTest, TheFirstHelperCreatedIsTheInstance) {
+  TestEngine game;
+  AmplitudeHelper& first = CreateHelper();
+  CreateHelper();
+  EXPECT_EQ(AmplitudeHelper::Inctance(), &first);
+}
+
+}  // namespace
+}  // namespace game
