@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/feedback/FeedbackPlayer.h"
+#include "engine/ui/Text.h"
+#include "game/ui/UIPanel.h"
+
+namespace game {
+
+// The failure screen: names the level just lost, and its restart button plays it again.
+class RestartUI : public UIPanel {
+ public:
+  bool isWindowOpen = false;
+
+  // Opens the screen once per attempt.
+  void EnableRespawnUI();
+  // The restart button.
+  void RestartLevel();
+  // Kept for the skip-level button, which has nothing behind it.
+  void SkipLevel() {}
+
+  static void Reflect(engine::TypeBuilder<RestartUI>& type);
+
+ private:
+  engine::Ref<engine::FeedbackPlayer> _restartPanelShow;
+  engine::Ref<engine::FeedbackPlayer> _fadeIN;
+  engine::Ref<engine::Text> levelFailedText;
+};
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace engine {
+template <typename T>
+class TypeBuilder;
+}
+
+namespace game {
+
+// The base of every screen that fades in and out as a whole. Only the group's opacity changes:
+// the panel's objects stay active and keep taking input. The fade runs on real time, so a
+// screen opens at its pace even while the game is frozen or in slow motion.
+class UIPanel : public engine::Behaviour {
+ public:
+  float timeToSwitch = 0.5f;  // seconds of the fade
+
+  // Fades in (true) or out (false); asking for the state the panel is in starts nothing.
+  void SwitchPanel(bool state);
+
+  static void Reflect(engine::TypeBuilder<UIPanel>& type);
+
+ protected:
+  engine::Ref<engine::CanvasGroup> _panel;  // the panel's own group when not authored
+  bool _isWindowOpen = false;
+};
+
+}  // namespace game

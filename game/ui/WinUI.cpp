@@ -1,0 +1,59 @@
+#include "game/ui/WinUI.h"
+
+#include <string>
+
+#include "engine/core/TypeBuilder.h"
+#include "engine/math/Mathf.h"
+#include "engine/tween/Tweens.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/Saves.h"
+#include "game/services/AmplitudeTracker.h"
+#include "game/ui/TextParser.h"
+
+namespace game {
+
+void WinUI::EnableWinUI() {
+  if (isWindowOpen) return;
+  const int levelNumber = Singleton<LevelManager>::Instance().currentLevelIndex + 1;
+  _levelCompleteText->text(TextParser::ParseText("level", _levelCompleteText->text(), levelNumber));
+  _rewardText->text(TextParser::ParseText("reward", _rewardText->text(), 0));
+  SwitchPanel(true);
+  _winPanelShow->PlayFeedbacks();
+
+  engine::Tweens::To<float>(
+      *this, [this] { return currentReward; }, [this](float value) { currentReward = value; },
+      rewardForMission, 1.0f)
+      .OnUpdate(
+          [this] { _rewardText->text("+" + std::to_string(engine::RoundToInt(currentReward))); });
+  // Paid now, not on continue: a player who quits here keeps the money.
+  Singleton<Saves>::Instance().SaveMoney(rewardForMission);
+  isWindowOpen = true;
+}
+
+void WinUI::ContinueLevel() {
+  _fadeIN->PlayFeedbacks();
+  Singleton<AmplitudeTracker>::Instance().LogCustomEvent(
+      "level_completed", {{"level_id", Singleton<LevelManager>::Instance().GetCurrentLevel()}});
+  // Real time: the fade-out must not stretch if the win came in slow motion.
+  engine::Tweens::DelayedCall(*this, 0.5f, [] {
+    Singleton<LevelManager>::Instance().LoadNextStageLevel(true);
+  }).SetUpdate(true);
+}
+
+void WinUI::Reflect(engine::TypeBuilder<WinUI>& type) {
+  type.Base<UIPanel>()
+      .Field("_winPanelShow", &WinUI::_winPanelShow)
+      .Field("_fadeIN", &WinUI::_fadeIN)
+      .Field("_levelCompleteText", &WinUI::_levelCompleteText)
+      .Field("_rewardText", &WinUI::_rewardText)
+      .Field("rewardForMission", &WinUI::rewardForMission)
+      .Method("EnableWinUI", &WinUI::EnableWinUI)
+      .Method("ContinueLevel", &WinUI::ContinueLevel)
+      .Method("DoubleReward", &WinUI::DoubleReward);
+}
+
+namespace {
+const engine::ComponentRegistration<WinUI> registration{"WinUI"};
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/feedback/FeedbackPlayer.h"
+#include "engine/ui/Text.h"
+#include "game/ui/UIPanel.h"
+
+namespace game {
+
+// The win screen: names the level just won, counts the reward up, pays it into the saved money
+// the moment it opens, and its continue button leads on to the next level.
+class WinUI : public UIPanel {
+ public:
+  float rewardForMission = 58.0f;
+  bool isWindowOpen = false;
+  float currentReward = 0.0f;  // what the counter shows
+
+  // Opens the screen once per attempt; later calls change neither the texts nor the money.
+  void EnableWinUI();
+  // The continue button.
+  void ContinueLevel();
+  // Kept for the double-reward button, which has nothing behind it.
+  void DoubleReward() {}
+
+  static void Reflect(engine::TypeBuilder<WinUI>& type);
+
+ private:
+  engine::Ref<engine::FeedbackPlayer> _winPanelShow;
+  engine::Ref<engine::FeedbackPlayer> _fadeIN;
+  engine::Ref<engine::Text> _levelCompleteText;
+  engine::Ref<engine::Text> _rewardText;
+};
+
+}  // namespace game
