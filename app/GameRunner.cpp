@@ -35,8 +35,7 @@ int RunGame(const Options& options) {
   config.seed = options.seed.value_or(std::random_device{}());
   // Until there is a renderer every run is headless; services pick their null devices from this.
   config.settings.emplace("headless", "1");
-  if (options.analyticsUrl) config.settings["analytics_url"] = *options.analyticsUrl;
-  if (options.analyticsKey) config.settings["analytics_key"] = *options.analyticsKey;
+  config.settings.insert(options.serviceSettings.begin(), options.serviceSettings.end());
   engine::Engine game(std::move(config));
 
   if (!engine::SceneManager::LoadSceneImmediately(0)) return 1;

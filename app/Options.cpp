@@ -27,10 +27,8 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments,
   ParseResult result;
   Options& options = result.options;
   options.dataDir = DefaultDataDir(environment.xdgDataHome, environment.home);
-  if (environment.analyticsUrl && !environment.analyticsUrl->empty())
-    options.analyticsUrl = environment.analyticsUrl;
-  if (environment.analyticsKey && !environment.analyticsKey->empty())
-    options.analyticsKey = environment.analyticsKey;
+  for (const auto& [setting, value] : environment.serviceSettings)
+    if (!value.empty()) options.serviceSettings[setting] = value;
   options.contentDir = KORVANDEL_CONTENT_DIR;
 
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -58,7 +56,7 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments,
         result.error = "--analytics-url takes an http:// or https:// address, not '" + text + "'";
         return result;
       }
-      options.analyticsUrl = text;
+      options.serviceSettings["analytics_url"] = text;
     } else if (argument == "--help" || argument == "-h") {
       options.help = true;
     } else if (argument == "--data-dir" || argument == "--content") {
@@ -112,10 +110,12 @@ std::string UsageText() {
   --print-state     print the saved state as JSON and exit
   --reset-state     delete the saved state first, as on a fresh install
   --analytics-url U where analytics events are sent (also KORVANDEL_ANALYTICS_URL);
-                    with none, events stay queued on this device; the project key
-                    may be given in KORVANDEL_ANALYTICS_KEY
+                    with none, events stay queued on this device
   --notifications   list the scheduled local notifications and exit
   --help            this text
+
+Environment: KORVANDEL_ANALYTICS_URL, KORVANDEL_ANALYTICS_KEY (replaces the scene's
+project key), KORVANDEL_GAME_ANALYTICS_URL, KORVANDEL_GAME_ANALYTICS_KEY.
 )";
 }
 

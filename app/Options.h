@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,11 +23,10 @@ struct Options {
   bool resetState = false;
   bool help = false;
   bool listNotifications = false;
-  // Where analytics events are delivered; none means they stay queued on the device.
-  std::optional<std::string> analyticsUrl;
-  // The analytics project key, when the player supplies one instead of the scene's. It comes
-  // only from the environment, because a command line is visible to every user of the machine.
-  std::optional<std::string> analyticsKey;
+  // Settings the engine's services read by name: where analytics events are delivered
+  // ("analytics_url", "game_analytics_url"; none means they stay queued on the device) and the
+  // project keys that replace the scene's ("analytics_key", "game_analytics_key").
+  std::map<std::string, std::string> serviceSettings;
 };
 
 struct ParseResult {
@@ -33,12 +34,25 @@ struct ParseResult {
   std::string error;  // empty when the command line was good
 };
 
-// What the environment contributes: the default data directory and the analytics settings.
+// The environment variables that give service settings. Keys come only from the environment,
+// because a command line is visible to every user of the machine.
+struct EnvironmentSetting {
+  const char* variable;
+  const char* setting;
+};
+inline constexpr std::array<EnvironmentSetting, 4> kEnvironmentSettings{{
+    {"KORVANDEL_ANALYTICS_URL", "analytics_url"},
+    {"KORVANDEL_ANALYTICS_KEY", "analytics_key"},
+    {"KORVANDEL_GAME_ANALYTICS_URL", "game_analytics_url"},
+    {"KORVANDEL_GAME_ANALYTICS_KEY", "game_analytics_key"},
+}};
+
+// What the environment contributes: the default data directory and the service settings of
+// kEnvironmentSettings that are set (by setting name).
 struct Environment {
   std::optional<std::string> xdgDataHome;
   std::optional<std::string> home;
-  std::optional<std::string> analyticsUrl;  // KORVANDEL_ANALYTICS_URL
-  std::optional<std::string> analyticsKey;  // KORVANDEL_ANALYTICS_KEY
+  std::map<std::string, std::string> serviceSettings;
 };
 
 ParseResult ParseOptions(const std::vector<std::string>& arguments, const Environment& environment);

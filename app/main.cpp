@@ -1,6 +1,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <map>
+#include <optional>
+#include <string>
 
 #include "app/GameRunner.h"
 #include "app/NotificationList.h"
@@ -14,6 +17,14 @@ std::optional<std::string> Variable(const char* name) {
   return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
+std::map<std::string, std::string> ServiceSettingsFromEnvironment() {
+  std::map<std::string, std::string> settings;
+  for (const korvandel::EnvironmentSetting& entry : korvandel::kEnvironmentSettings)
+    if (std::optional<std::string> value = Variable(entry.variable))
+      settings[entry.setting] = *value;
+  return settings;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -21,8 +32,7 @@ int main(int argc, char** argv) {
   const korvandel::ParseResult parsed =
       korvandel::ParseOptions(arguments, {.xdgDataHome = Variable("XDG_DATA_HOME"),
                                           .home = Variable("HOME"),
-                                          .analyticsUrl = Variable("KORVANDEL_ANALYTICS_URL"),
-                                          .analyticsKey = Variable("KORVANDEL_ANALYTICS_KEY")});
+                                          .serviceSettings = ServiceSettingsFromEnvironment()});
   if (!parsed.error.empty()) {
     std::cerr << "korvandel: " << parsed.error << "\n";
     return 2;

@@ -10,11 +10,9 @@ namespace {
 using engine::testing::AnalyticsTestServer;
 using engine::testing::TempDir;
 
-ProcessResult PlayTwoSeconds(const TempDir& data, const AnalyticsTestServer& server,
-                             const std::vector<std::string>& environment = {}) {
+ProcessResult PlayTwoSeconds(const TempDir& data, const AnalyticsTestServer& server) {
   return RunGameBinary(
-      {"--headless", "--seconds", "2", "--data-dir", data.path(), "--analytics-url", server.url()},
-      environment);
+      {"--headless", "--seconds", "2", "--data-dir", data.path(), "--analytics-url", server.url()});
 }
 
 // The tracker and the event catalogue each report their sessions, with counters of their own.
@@ -48,12 +46,14 @@ TEST(AnalyticsEndToEndTest, AFreshInstallReportsItsFirstSessionAndTheNextRunItsS
   for (const nlohmann::json& event : starts) EXPECT_EQ(event["properties"]["session_count"], 1);
 }
 
-// The player's own key replaces the scene's for the whole run, and stays out of the output.
-TEST(AnalyticsEndToEndTest, TheKeyFromTheEnvironmentReplacesTheScenesKey) {
+// The player's own address and key, from the environment; the key replaces the scene's for the
+// whole run and stays out of the output.
+TEST(AnalyticsEndToEndTest, TheEnvironmentGivesTheAddressAndReplacesTheScenesKey) {
   TempDir data;
   AnalyticsTestServer server;
-  const ProcessResult run =
-      PlayTwoSeconds(data, server, {"KORVANDEL_ANALYTICS_KEY=players-own-key"});
+  const ProcessResult run = RunGameBinary(
+      {"--headless", "--seconds", "2", "--data-dir", data.path()},
+      {"KORVANDEL_ANALYTICS_URL=" + server.url(), "KORVANDEL_ANALYTICS_KEY=players-own-key"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_FALSE(server.batches().empty());
   for (const auto& batch : server.batches()) EXPECT_EQ(batch.body["api_key"], "players-own-key");
