@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
 #include <set>
 
 #include "engine/analytics/DeviceIdentity.h"
@@ -15,6 +15,13 @@ namespace engine::testing {
 namespace {
 
 constexpr const char* kKey = "project-key-7f3a";
+
+// 128 random bits in lower-case hex.
+bool IsRandomId(const std::string& id) {
+  return id.size() == 32 && std::all_of(id.begin(), id.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
+}
 
 std::filesystem::path QueueFile(const TestEngine& game) {
   return game.dataDir() / kProductAnalyticsQueueFile;
@@ -43,7 +50,7 @@ TEST(ProductAnalyticsTest, DeliversEveryEventWithItsEnvelope) {
   std::set<std::string> insertIds;
   for (const nlohmann::json& event : events) {
     const std::string id = event["insert_id"];
-    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{32}"))) << id;
+    EXPECT_TRUE(IsRandomId(id)) << id;
     insertIds.insert(id);
     EXPECT_GE(event["time"].get<std::int64_t>(), before);
     EXPECT_LE(event["time"].get<std::int64_t>(), after);
@@ -175,7 +182,7 @@ TEST(DeviceIdentityTest, OneRandomIdentityPerDataDirectory) {
     TestEngine game({.dataDir = data.path()});
     first = DeviceUniqueIdentifier();
   }
-  EXPECT_TRUE(std::regex_match(first, std::regex("[0-9a-f]{32}"))) << first;
+  EXPECT_TRUE(IsRandomId(first)) << first;
   {
     TestEngine again({.dataDir = data.path()});
     EXPECT_EQ(DeviceUniqueIdentifier(), first);

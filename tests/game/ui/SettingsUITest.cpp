@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -114,17 +115,18 @@ class SettingsUIToggleTest : public SettingsUITest,
 TEST_P(SettingsUIToggleTest, EachToggleIsSavedAtOnceAndReachesItsService) {
   const ToggleCase& c = GetParam();
   engine::SaveStore& store = engine::CurrentSaveStore();
+  SettingsUI& settings = menu;
   game.Frame();
 
-  (menu.*c.toggle)();
+  std::invoke(c.toggle, settings);
   EXPECT_EQ(store.Find(c.key), engine::StoredValue(false));
   EXPECT_FALSE(serviceSwitch());
-  EXPECT_EQ((menu.*c.icon)->sprite(), c.offSprite);
+  EXPECT_EQ(std::invoke(c.icon, settings)->sprite(), c.offSprite);
 
-  (menu.*c.toggle)();
+  std::invoke(c.toggle, settings);
   EXPECT_EQ(store.Find(c.key), engine::StoredValue(true));
   EXPECT_TRUE(serviceSwitch());
-  EXPECT_EQ((menu.*c.icon)->sprite(), c.onSprite);
+  EXPECT_EQ(std::invoke(c.icon, settings)->sprite(), c.onSprite);
 }
 
 INSTANTIATE_TEST_SUITE_P(
