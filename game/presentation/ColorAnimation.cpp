@@ -1,12 +1,15 @@
 #include "game/presentation/ColorAnimation.h"
 
+#include <utility>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/tween/UiTweens.h"
 
 namespace game {
 
-void ColorAnimation::Awake() {
+void ColorAnimation::OnEnable() {
+  if (std::exchange(enabledBefore_, true)) return;
   _image = gameObject().GetComponent<engine::Image>();
   if (animateOnStart) Animate(true);
 }

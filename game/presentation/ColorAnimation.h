@@ -28,7 +28,8 @@ class ColorAnimation : public engine::Behaviour {
   void Animate(bool value);
   void PlayOnce();
 
-  void Awake() override;
+  // Only the first enable sets the animator up.
+  void OnEnable() override;
 
   static void Reflect(engine::TypeBuilder<ColorAnimation>& type);
 
@@ -37,6 +38,7 @@ class ColorAnimation : public engine::Behaviour {
   void TintTo(const engine::Color& color);
 
   engine::Ref<engine::Image> _image;
+  bool enabledBefore_ = false;
 };
 
 }  // namespace game

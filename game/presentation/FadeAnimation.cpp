@@ -1,12 +1,15 @@
 #include "game/presentation/FadeAnimation.h"
 
+#include <utility>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/tween/UiTweens.h"
 
 namespace game {
 
-void FadeAnimation::Awake() {
+void FadeAnimation::OnEnable() {
+  if (std::exchange(enabledBefore_, true)) return;
   _cv = gameObject().GetComponent<engine::CanvasGroup>();
 }
 

@@ -18,7 +18,8 @@ class FadeAnimation : public engine::Behaviour {
   // One blink.
   void Animate();
 
-  void Awake() override;
+  // Only the first enable looks for the group.
+  void OnEnable() override;
   void Update() override;
 
   static void Reflect(engine::TypeBuilder<FadeAnimation>& type);
@@ -28,6 +29,7 @@ class FadeAnimation : public engine::Behaviour {
   float _animationDuration = 0.5f;  // seconds of the fade-out and of the fade-in each
   engine::Ref<engine::CanvasGroup> _cv;
   bool _animationRunned = false;
+  bool enabledBefore_ = false;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/presentation/Floater.h"
 
+#include <utility>
+
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
@@ -7,7 +9,8 @@
 
 namespace game {
 
-void Floater::Start() {
+void Floater::OnEnable() {
+  if (std::exchange(enabledBefore_, true)) return;
   posOffset = transform().localPosition();
 }
 

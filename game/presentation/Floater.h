@@ -24,7 +24,8 @@ class Floater : public engine::Behaviour {
   bool moveObject = false;
   Direction direction = Direction::Y;
 
-  void Start() override;
+  // The first enable fixes the centre of the bobbing.
+  void OnEnable() override;
   void Update() override;
 
   static void Reflect(engine::TypeBuilder<Floater>& type);
@@ -32,6 +33,7 @@ class Floater : public engine::Behaviour {
  private:
   engine::Vector3 posOffset{0.0f};
   engine::Vector3 tempPos{0.0f};
+  bool enabledBefore_ = false;
 };
 
 }  // namespace game

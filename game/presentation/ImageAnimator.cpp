@@ -1,7 +1,6 @@
 #include "game/presentation/ImageAnimator.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/tween/UiTweens.h"
 
@@ -27,10 +26,7 @@ engine::Vector2 TowardsEdge(ImageAnimator::Edge edge, float distance) {
 }  // namespace
 
 void ImageAnimator::Awake() {
-  if (!imageResource) {
-    engine::Log::Error("IMAGE ANIMATOR ERROR -> Awake: imageResource is not set");
-    return;
-  }
+  if (!imageResource) return;
   rect = &engine::RectTransform::Of(imageResource->gameObject());
   startPosition = rect->anchoredPosition();
 }
@@ -40,6 +36,7 @@ void ImageAnimator::OnEnable() {
 }
 
 void ImageAnimator::FadeInPlace() {
+  fadeState = !fadeState;
   if (!rect) return;
   rect->anchoredPosition(rect->anchoredPosition() + TowardsEdge(desiredEdge, distanceFromStart));
   engine::Tweens::AnchorPos(*rect, startPosition, kSlideSeconds);

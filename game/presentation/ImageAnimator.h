@@ -37,6 +37,7 @@ class ImageAnimator : public engine::Behaviour {
  private:
   engine::Ref<engine::RectTransform> rect;
   engine::Vector2 startPosition{0.0f};
+  bool fadeState = false;  // flips at every slide-in
 };
 
 }  // namespace game

@@ -1,11 +1,14 @@
 #include "game/presentation/OutlineAnimation.h"
 
+#include <utility>
+
 #include "engine/core/TypeBuilder.h"
 #include "engine/tween/Tweens.h"
 
 namespace game {
 
-void OutlineAnimation::Awake() {
+void OutlineAnimation::OnEnable() {
+  if (std::exchange(enabledBefore_, true)) return;
   _outlineEffect = gameObject().GetComponent<engine::OutlineEffect>();
   if (_outlineEffect) _outlineEffect->fillAmount(interval.x);
 }

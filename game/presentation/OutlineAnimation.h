@@ -25,7 +25,8 @@ class OutlineAnimation : public Singleton<OutlineAnimation> {
   void PlayOnce();
   void ChangeOutlineState(bool state);
 
-  void Awake() override;
+  // Only the first enable finds the effect and sets it to its rest fill.
+  void OnEnable() override;
   void Update() override;
 
   static void Reflect(engine::TypeBuilder<OutlineAnimation>& type);
@@ -35,6 +36,7 @@ class OutlineAnimation : public Singleton<OutlineAnimation> {
   engine::Tween FillTo(float target, bool independentOfTimeScale);
 
   engine::Ref<engine::OutlineEffect> _outlineEffect;
+  bool enabledBefore_ = false;
 };
 
 }  // namespace game

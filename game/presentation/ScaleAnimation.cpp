@@ -1,12 +1,15 @@
 #include "game/presentation/ScaleAnimation.h"
 
+#include <utility>
+
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/tween/TransformTweens.h"
 
 namespace game {
 
-void ScaleAnimation::Awake() {
+void ScaleAnimation::OnEnable() {
+  if (std::exchange(enabledBefore_, true)) return;
   origiginalValue = useOriginalValues ? transform().localScale() : initialScale;
   if (animateOnStart) Animate(true);
 }

@@ -27,12 +27,15 @@ class ScaleAnimation : public engine::Behaviour {
   void Animate(bool value);
   void PlayOnce();
 
-  void Awake() override;
+  // Only the first enable fixes the rest scale.
+  void OnEnable() override;
 
   static void Reflect(engine::TypeBuilder<ScaleAnimation>& type);
 
  private:
   engine::Routine Pulse(bool repeat);
+
+  bool enabledBefore_ = false;
 };
 
 }  // namespace game

@@ -1,18 +1,16 @@
 #include "game/presentation/TutorialFingerAnimation.h"
 
-#include "engine/core/Log.h"
+#include <utility>
+
 #include "engine/core/TypeBuilder.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/presentation/SimpleMath.h"
 
 namespace game {
 
-void TutorialFingerAnimation::Start() {
-  if (!fingerTarget) {
-    engine::Log::Error("TUTORIAL FINGER ERROR -> Start: fingerTarget is not set");
-    return;
-  }
-  Recalculate();
+void TutorialFingerAnimation::OnEnable() {
+  if (std::exchange(enabledBefore_, true)) return;
+  if (fingerTarget) Recalculate();
 }
 
 void TutorialFingerAnimation::Update() {

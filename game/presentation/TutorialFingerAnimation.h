@@ -21,7 +21,8 @@ class TutorialFingerAnimation : public engine::Behaviour {
   // Clearing it lets the stroke under way finish and starts no other.
   bool animate = true;
 
-  void Start() override;
+  // The first enable puts the hand on its target.
+  void OnEnable() override;
   void Update() override;
 
   static void Reflect(engine::TypeBuilder<TutorialFingerAnimation>& type);
@@ -39,6 +40,7 @@ class TutorialFingerAnimation : public engine::Behaviour {
   bool animationStarted = false;
   float beginValue = 0.0f;
   float endValue = 0.0f;
+  bool enabledBefore_ = false;
 };
 
 }  // namespace game

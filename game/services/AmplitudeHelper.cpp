@@ -1,6 +1,7 @@
 #include "game/services/AmplitudeHelper.h"
 
 #include <string_view>
+#include <utility>
 
 #include "engine/analytics/DeviceIdentity.h"
 #include "engine/analytics/ProductAnalytics.h"
@@ -27,7 +28,8 @@ void AmplitudeHelper::Awake() {
   engine::DontDestroyOnLoad(gameObject());
 }
 
-void AmplitudeHelper::Start() {
+void AmplitudeHelper::OnEnable() {
+  if (std::exchange(enabledBefore_, true)) return;
   Initialize();
   SessionFirst();
   SessionStart();

@@ -24,7 +24,8 @@ class AmplitudeHelper : public engine::Behaviour {
   static AmplitudeHelper* Inctance() { return inctance_.Get(); }
 
   void Awake() override;
-  void Start() override;
+  // Only the first enable starts the client and reports the session.
+  void OnEnable() override;
 
   void SendEvent(const std::string& eventName);
   void SendEvent(const std::string& eventName, const engine::EventProperties& eventProps);
@@ -61,6 +62,7 @@ class AmplitudeHelper : public engine::Behaviour {
   std::string apiKey;
   static inline engine::Ref<AmplitudeHelper> inctance_;
   engine::ProductAnalytics* _amplitude = nullptr;
+  bool enabledBefore_ = false;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/services/Android_Notifications.h"
 
 #include <chrono>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -32,7 +33,8 @@ engine::LocalNotifications& Notifications() {
 
 }  // namespace
 
-void Android_Notifications::Start() {
+void Android_Notifications::OnEnable() {
+  if (std::exchange(enabledBefore_, true)) return;
   Notifications().RegisterNotificationChannel(MainChannel());
   // A reminder naming nobody would read "New contract! " and stop there: better none at all.
   if (villains.empty()) {

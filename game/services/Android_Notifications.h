@@ -12,12 +12,13 @@ class TypeBuilder;
 
 namespace game {
 
-// Brings the player back: on its start it registers the game's notification channel and
+// Brings the player back: when first enabled it registers the game's notification channel and
 // schedules two reminders, one and three days ahead, each offering a contract on a villain
-// picked at random. Earlier reminders stay, so every start adds two more.
+// picked at random. Earlier reminders stay, so every new component adds two more.
 class Android_Notifications : public engine::Behaviour {
  public:
-  void Start() override;
+  // Only the first enable schedules; enabling again adds nothing.
+  void OnEnable() override;
 
   static void Reflect(engine::TypeBuilder<Android_Notifications>& type);
 
@@ -25,6 +26,7 @@ class Android_Notifications : public engine::Behaviour {
   void ScheduleNotification(int days);
 
   std::vector<std::string> villains;
+  bool enabledBefore_ = false;
 };
 
 }  // namespace game

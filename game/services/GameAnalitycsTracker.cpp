@@ -31,7 +31,8 @@ GameAnalitycsTracker::AdEventProperties::AdEventProperties(engine::AdAction adAc
       isError(isError),
       noAdReason(noAdReason) {}
 
-void GameAnalitycsTracker::Start() {
+void GameAnalitycsTracker::OnEnable() {
+  if (std::exchange(enabledBefore_, true)) return;
   currentRewardedVideoPlacement.clear();
   if (!manualInitialization) InitializeGameAnalitycs();
   engine::DontDestroyOnLoad(gameObject());

@@ -43,7 +43,8 @@ class GameAnalitycsTracker : public engine::Behaviour {
   bool Initialized() const { return initialized_; }
   bool manualInitialization = false;
 
-  void Start() override;
+  // Only the first enable starts the tracker up.
+  void OnEnable() override;
   void OnApplicationPause(bool paused) override;
 
   void InitializeGameAnalitycs();
@@ -64,6 +65,7 @@ class GameAnalitycsTracker : public engine::Behaviour {
 
   bool initialized_ = false;
   std::string currentRewardedVideoPlacement;
+  bool enabledBefore_ = false;
 };
 
 }  // namespace game

@@ -11,9 +11,14 @@ namespace {
 
 const engine::Vector3 kStart{1.0f, 2.0f, 3.0f};
 
+// A floater on an object that stood at kStart when the floater was first enabled.
 class FloaterTest : public ::testing::Test {
  protected:
-  FloaterTest() { floater.transform().localPosition(kStart); }
+  static Floater& MakeFloater() {
+    engine::GameObject& object = engine::GameObject::Create("floater");
+    object.transform().localPosition(kStart);
+    return object.AddComponent<Floater>();
+  }
 
   void RunUntilFixedTime(float seconds) {
     while (engine::Time::fixedTime() < seconds - 1e-4f) game.Frame();
@@ -22,7 +27,7 @@ class FloaterTest : public ::testing::Test {
   float spin() const { return floater.transform().localEulerAngles().z; }
 
   engine::testing::TestEngine game;
-  Floater& floater = engine::GameObject::Create("floater").AddComponent<Floater>();
+  Floater& floater = MakeFloater();
 };
 
 TEST_F(FloaterTest, DefaultsBobHalfAUnitAlongYOnceEveryTwoSeconds) {
@@ -59,6 +64,17 @@ TEST_F(FloaterTest, TimeScaleZeroStopsBothBobAndSpin) {
   game.RunFor(1.0);
   EXPECT_EQ(position(), held);
   EXPECT_FLOAT_EQ(spin(), heldSpin);
+}
+
+TEST_F(FloaterTest, ReEnablingKeepsTheCentreOfTheFirstEnable) {
+  floater.moveObject = true;
+  RunUntilFixedTime(0.5f);
+  floater.gameObject().SetActive(false);
+  floater.gameObject().SetActive(true);
+  RunUntilFixedTime(1.0f);
+  EXPECT_NEAR(position().y, kStart.y, 1e-3f);
+  RunUntilFixedTime(1.5f);
+  EXPECT_NEAR(position().y, kStart.y - 0.5f, 1e-3f);
 }
 
 TEST_F(FloaterTest, WithoutMoveObjectOtherMotionSurvives) {

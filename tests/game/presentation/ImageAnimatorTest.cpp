@@ -107,7 +107,7 @@ TEST_F(ImageAnimatorTest, TheSlideHoldsAtTimeScaleZero) {
   EXPECT_EQ(position(), kStart + engine::Vector2(0.0f, 50.0f));
 }
 
-TEST_F(ImageAnimatorTest, WithoutAnElementNothingMovesAndTheSceneIsTold) {
+TEST_F(ImageAnimatorTest, WithoutAnElementNothingHappens) {
   engine::testing::LogCapture log;
   engine::GameObject& holder = engine::GameObject::Create("animator");
   holder.SetActive(false);
@@ -115,8 +115,7 @@ TEST_F(ImageAnimatorTest, WithoutAnElementNothingMovesAndTheSceneIsTold) {
   animator.onEnabled = true;
   holder.SetActive(true);
   animator.FadeInPlace();
-  EXPECT_EQ(log.errors(),
-            std::vector<std::string>{"IMAGE ANIMATOR ERROR -> Awake: imageResource is not set"});
+  EXPECT_TRUE(log.lines().empty());
 }
 
 }  // namespace

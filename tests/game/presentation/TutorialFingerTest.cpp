@@ -150,15 +150,14 @@ TEST(TutorialFingerTest, HoldsStillAtTimeScaleZero) {
   EXPECT_EQ(Range(path, 0), std::make_pair(1.0f, 1.0f));
 }
 
-TEST(TutorialFingerTest, WithoutATargetTheHandStaysAndSaysWhy) {
+TEST(TutorialFingerTest, WithoutATargetTheHandStays) {
   engine::testing::TestEngine game;
   engine::testing::LogCapture log;
   engine::GameObject& hand = engine::GameObject::Create("hand");
   hand.transform().position(kTarget);
   hand.AddComponent<TutorialFingerAnimation>();
   const std::vector<engine::Vector3> path = Track(game, hand.transform(), 0.5);
-  EXPECT_EQ(log.errors(),
-            std::vector<std::string>{"TUTORIAL FINGER ERROR -> Start: fingerTarget is not set"});
+  EXPECT_TRUE(log.lines().empty());
   EXPECT_EQ(path.back(), kTarget);
 }
 

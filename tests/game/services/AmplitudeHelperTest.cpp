@@ -141,13 +141,26 @@ TEST(AmplitudeHelperTest, CountsItsOwnSessionsInThePreferenceStore) {
 
 TEST(AmplitudeHelperTest, BeforeItsStartUpItSendsAndLogsNothing) {
   TestEngine game;
-  AmplitudeHelper& helper = CreateHelper();
+  EXPECT_EQ(engine::ProductAnalytics::Instance().Initialize("tracker-key"), "");
+  // Created by the scene but not yet enabled: its start-up waits for the first enable.
+  engine::GameObject& holder = engine::GameObject::Create("AmplitudeHelper");
+  holder.SetActive(false);
+  AmplitudeHelper& helper = holder.AddComponent<AmplitudeHelper>();
+  helper.enabled(false);
+  holder.SetActive(true);
+  ASSERT_EQ(AmplitudeHelper::Inctance(), &helper) << "created";
   engine::testing::LogCapture log;
   helper.TutorialStarted();
   helper.LevelPartNFinished(7, 3);
   helper.SendEvent("custom");
   EXPECT_TRUE(log.lines().empty());
-  EXPECT_TRUE(QueuedEvents(game.dataDir() / engine::kProductAnalyticsQueueFile).empty());
+  EXPECT_TRUE(HelperEvents(game).empty());
+
+  helper.enabled(true);
+  const std::vector<nlohmann::json> events = HelperEvents(game);
+  ASSERT_EQ(events.size(), 2u) << "its start-up ran at the first enable";
+  EXPECT_EQ(events[0]["event"], "session_first");
+  EXPECT_EQ(events[1]["event"], "session_start");
 }
 
 TEST(AmplitudeHelperTest, TheFirstHelperCreatedIsTheInstance) {

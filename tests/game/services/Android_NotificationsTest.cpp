@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/content/SceneManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifetime.h"
 #include "engine/platform/LocalNotifications.h"
 #include "tests/engine/platform/LocalNotificationsTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -121,6 +123,20 @@ TEST(Android_NotificationsTest, EveryStartAddsTwoMoreAndKeepsTheEarlierOnes) {
   const std::vector<PendingNotification> pending = StartGame(content.root(), data.path(), calendar);
   EXPECT_EQ(MinutesAfter(first, pending),
             (std::vector<long>{24 * 60, 24 * 60 + 30, 72 * 60, 72 * 60 + 30}));
+}
+
+TEST(Android_NotificationsTest, ReEnablingTheComponentSchedulesNothingMore) {
+  const ReminderContent content(std::vector<std::string>{"Baron Voss"});
+  TempDir data;
+  TestCalendar calendar;
+  TestEngine game({.contentRoot = content.root(), .dataDir = data.path()});
+  LocalNotifications& notifications = calendar.Attach();
+  ASSERT_TRUE(engine::SceneManager::LoadSceneImmediately(0));
+  engine::GameObject& holder = engine::FindObjectOfType<Android_Notifications>()->gameObject();
+  holder.SetActive(false);
+  holder.SetActive(true);
+  game.Frame();
+  EXPECT_EQ(notifications.PendingNotifications().size(), 2u);
 }
 
 // The texts of the reminders one start on a fresh install schedules.
