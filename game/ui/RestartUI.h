@@ -10,6 +10,7 @@ namespace game {
 // The failure screen: names the level just lost, and its restart button plays it again.
 class RestartUI : public UIPanel {
  public:
+  engine::Ref<engine::Text> levelFailedText;  // holds the <level/> placeholder
   bool isWindowOpen = false;
 
   // Opens the screen once per attempt.
@@ -24,7 +25,6 @@ class RestartUI : public UIPanel {
  private:
   engine::Ref<engine::FeedbackPlayer> _restartPanelShow;
   engine::Ref<engine::FeedbackPlayer> _fadeIN;
-  engine::Ref<engine::Text> levelFailedText;
 };
 
 }  // namespace game

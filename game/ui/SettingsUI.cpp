@@ -25,9 +25,9 @@ void ShowSwitch(engine::Image* icon, const std::vector<std::string>& sprites, bo
 void SettingsUI::Start() {
   engine::SaveStore& store = engine::CurrentSaveStore();
   currentAudioState = store.LoadBool(Saves::SOUND_CONTROLL_SAVEKEY, true);
-  ApplyAudioState();
+  ApplyAudioState(false);
   currentVibrationState = store.LoadBool(Saves::VIBRATION_CONTROLL_SAVEKEY, true);
-  ApplyVibrationState();
+  ApplyVibrationState(false);
 }
 
 void SettingsUI::Update() {
@@ -53,23 +53,24 @@ void SettingsUI::ResetCounter() {
 
 void SettingsUI::ChangeAudioMode() {
   currentAudioState = !currentAudioState;
-  engine::CurrentSaveStore().SaveBool(Saves::SOUND_CONTROLL_SAVEKEY, currentAudioState);
-  ApplyAudioState();
+  ApplyAudioState(true);
 }
 
 void SettingsUI::ChangeVibrationMode() {
   currentVibrationState = !currentVibrationState;
-  engine::CurrentSaveStore().SaveBool(Saves::VIBRATION_CONTROLL_SAVEKEY, currentVibrationState);
-  ApplyVibrationState();
+  ApplyVibrationState(true);
 }
 
-void SettingsUI::ApplyAudioState() {
+void SettingsUI::ApplyAudioState(bool save) {
   ShowSwitch(audioImage.Get(), audioStatesSprites, currentAudioState);
+  if (save) engine::CurrentSaveStore().SaveBool(Saves::SOUND_CONTROLL_SAVEKEY, currentAudioState);
   Singleton<AudioManager>::Instance().ChangeSoundState(currentAudioState);
 }
 
-void SettingsUI::ApplyVibrationState() {
+void SettingsUI::ApplyVibrationState(bool save) {
   ShowSwitch(vibrationImage.Get(), vibrationStatesSprites, currentVibrationState);
+  if (save)
+    engine::CurrentSaveStore().SaveBool(Saves::VIBRATION_CONTROLL_SAVEKEY, currentVibrationState);
   Singleton<VibrationController>::Instance().ChangeVibrationState(currentVibrationState);
 }
 

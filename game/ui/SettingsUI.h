@@ -43,8 +43,10 @@ class SettingsUI : public UIPanel {
   static void Reflect(engine::TypeBuilder<SettingsUI>& type);
 
  private:
-  void ApplyAudioState();
-  void ApplyVibrationState();
+  // Shows the switch on its icon, stores it when `save` (a toggle, not the start) and hands it
+  // to its service, in that order.
+  void ApplyAudioState(bool save);
+  void ApplyVibrationState(bool save);
 };
 
 }  // namespace game

@@ -22,6 +22,11 @@ class UILevelPart : public engine::Behaviour {
  public:
   enum class PreparationType { current = 0, passed = 1, unpassed = 2, boss = 3 };
 
+  // Sprite names.
+  std::string currentLevel;
+  std::string passedLevel;
+  std::string unpassedLevel;
+  std::string bossLevel;
   float withForSimpleLevels = 45.0f;
   float withForBossLevels = 170.0f;
 
@@ -30,11 +35,6 @@ class UILevelPart : public engine::Behaviour {
   static void Reflect(engine::TypeBuilder<UILevelPart>& type);
 
  private:
-  // Sprite names.
-  std::string currentLevel;
-  std::string passedLevel;
-  std::string unpassedLevel;
-  std::string bossLevel;
   engine::Ref<ScaleAnimation> _scaleAnimation;
   engine::Ref<ColorAnimation> _colorAnimation;
   engine::Ref<engine::Image> _image;
