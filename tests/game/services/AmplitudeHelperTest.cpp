@@ -8,6 +8,7 @@
 #include "engine/store/StoreService.h"
 #include "game/services/AmplitudeHelper.h"
 #include "tests/engine/analytics/QueuedEvents.h"
+#include "tests/game/services/SessionEvents.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestEngine.h"
 
@@ -16,22 +17,14 @@ namespace {
 
 using engine::testing::QueuedEvents;
 using engine::testing::TestEngine;
+using testing::ExpectFirstSession;
+using testing::GameEvents;
 
 // The helper's key is the scene's to give; here the shared client is initialised beforehand,
 // as the tracker in the boot scene does.
 AmplitudeHelper& CreateHelper() {
   EXPECT_EQ(engine::ProductAnalytics::Instance().Initialize("tracker-key"), "");
   return engine::GameObject::Create("AmplitudeHelper").AddComponent<AmplitudeHelper>();
-}
-
-// The queued events after the first `skip`, without the client's own ones.
-std::vector<nlohmann::json> HelperEvents(const TestEngine& game, std::size_t skip = 0) {
-  std::vector<nlohmann::json> events;
-  const std::vector<nlohmann::json> queued =
-      QueuedEvents(game.dataDir() / engine::kProductAnalyticsQueueFile);
-  for (std::size_t i = skip; i < queued.size(); ++i)
-    if (!queued[i]["event"].get<std::string>().starts_with("[client]")) events.push_back(queued[i]);
-  return events;
 }
 
 // A helper that has been through its start-up, with the session events it sent left out.
@@ -41,9 +34,9 @@ class AmplitudeHelperCatalogueTest : public ::testing::Test {
 
   // The events sent by `operation`.
   std::vector<nlohmann::json> Sent(const std::function<void(AmplitudeHelper&)>& operation) {
-    const std::size_t before = HelperEvents(game_).size();
+    const std::size_t before = GameEvents(game_).size();
     operation(helper_);
-    std::vector<nlohmann::json> events = HelperEvents(game_);
+    std::vector<nlohmann::json> events = GameEvents(game_);
     events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(before));
     return events;
   }
@@ -117,14 +110,7 @@ TEST(AmplitudeHelperTest, CountsItsOwnSessionsInThePreferenceStore) {
     TestEngine game({.dataDir = data.path()});
     CreateHelper();
     game.Frame();
-    const std::vector<nlohmann::json> events = HelperEvents(game);
-    ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0]["event"], "session_first");
-    EXPECT_FALSE(events[0].contains("properties"));
-    EXPECT_EQ(events[1]["event"], "session_start");
-    EXPECT_EQ(
-        events[1]["properties"],
-        nlohmann::json({{"session_count", 0}, {"custom_id", engine::DeviceUniqueIdentifier()}}));
+    ExpectFirstSession(GameEvents(game));
     EXPECT_EQ(engine::CurrentPreferenceStore().Find("session_count"), 1);
   }
   TestEngine game({.dataDir = data.path()});
@@ -132,7 +118,7 @@ TEST(AmplitudeHelperTest, CountsItsOwnSessionsInThePreferenceStore) {
       QueuedEvents(game.dataDir() / engine::kProductAnalyticsQueueFile).size();
   CreateHelper();
   game.Frame();
-  const std::vector<nlohmann::json> events = HelperEvents(game, firstRun);
+  const std::vector<nlohmann::json> events = GameEvents(game, firstRun);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0]["event"], "session_start");
   EXPECT_EQ(events[0]["properties"]["session_count"], 1);
@@ -154,10 +140,10 @@ TEST(AmplitudeHelperTest, BeforeItsStartUpItSendsAndLogsNothing) {
   helper.LevelPartNFinished(7, 3);
   helper.SendEvent("custom");
   EXPECT_TRUE(log.lines().empty());
-  EXPECT_TRUE(HelperEvents(game).empty());
+  EXPECT_TRUE(GameEvents(game).empty());
 
   helper.enabled(true);
-  const std::vector<nlohmann::json> events = HelperEvents(game);
+  const std::vector<nlohmann::json> events = GameEvents(game);
   ASSERT_EQ(events.size(), 2u) << "its start-up ran at the first enable";
   EXPECT_EQ(events[0]["event"], "session_first");
   EXPECT_EQ(events[1]["event"], "session_start");

@@ -9,6 +9,7 @@
 #include "game/flow/Saves.h"
 #include "game/services/AmplitudeTracker.h"
 #include "tests/engine/analytics/QueuedEvents.h"
+#include "tests/game/services/SessionEvents.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestEngine.h"
 
@@ -18,6 +19,8 @@ namespace {
 using engine::testing::LogCapture;
 using engine::testing::QueuedEvents;
 using engine::testing::TestEngine;
+using testing::ExpectFirstSession;
+using testing::GameEvents;
 using Type = AmplitudeTracker::UserPropertyType;
 
 constexpr const char* kNotInitialized = "AMPLITUDE ERROR -> AMPLITUDE IS NOT INITIALIZED";
@@ -38,15 +41,6 @@ std::vector<nlohmann::json> Queued(const TestEngine& game) {
   return QueuedEvents(game.dataDir() / engine::kProductAnalyticsQueueFile);
 }
 
-// The queued events after the first `skip`, without the client's own ones.
-std::vector<nlohmann::json> GameEvents(const TestEngine& game, std::size_t skip = 0) {
-  std::vector<nlohmann::json> events;
-  const std::vector<nlohmann::json> queued = Queued(game);
-  for (std::size_t i = skip; i < queued.size(); ++i)
-    if (!queued[i]["event"].get<std::string>().starts_with("[client]")) events.push_back(queued[i]);
-  return events;
-}
-
 std::optional<engine::StoredValue> StoredSessionCount() {
   return engine::CurrentSaveStore().Find(Saves::SESSION_COUNT_SAVEKEY);
 }
@@ -57,14 +51,7 @@ TEST(AmplitudeTrackerTest, CountsSessionsAcrossTwoStartsOnAFreshInstall) {
     TestEngine game({.dataDir = data.path()});
     AmplitudeTracker& tracker = CreateTracker();
     EXPECT_TRUE(tracker.Initialized());
-    const std::vector<nlohmann::json> events = GameEvents(game);
-    ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0]["event"], "session_first");
-    EXPECT_FALSE(events[0].contains("properties"));
-    EXPECT_EQ(events[1]["event"], "session_start");
-    EXPECT_EQ(
-        events[1]["properties"],
-        nlohmann::json({{"session_count", 0}, {"custom_id", engine::DeviceUniqueIdentifier()}}));
+    ExpectFirstSession(GameEvents(game));
     EXPECT_EQ(StoredSessionCount(), engine::StoredValue(1));
   }
   {
