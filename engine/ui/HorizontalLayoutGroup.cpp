@@ -1,7 +1,5 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 
-#include <vector>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/ui/RectTransform.h"
@@ -38,24 +36,31 @@ void HorizontalLayoutGroup::LateUpdate() {
 }
 
 void HorizontalLayoutGroup::Arrange() {
-  std::vector<RectTransform*> row;
-  for (Transform* child : transform().children()) {
-    GameObject& object = child->gameObject();
-    if (!object.activeSelf()) continue;
-    if (auto* rect = object.GetComponent<RectTransform>()) row.push_back(rect);
-  }
-  if (row.empty()) return;
+  // Two walks over the children instead of a list of them: this runs every frame.
+  const auto forEachInRow = [this](auto&& visit) {
+    for (Transform* child : transform().children()) {
+      GameObject& object = child->gameObject();
+      if (!object.activeSelf()) continue;
+      if (auto* rect = object.GetComponent<RectTransform>()) visit(*rect);
+    }
+  };
+  int count = 0;
+  float rowWidth = 0.0f;
+  forEachInRow([&](const RectTransform& child) {
+    rowWidth += child.sizeDelta().x;
+    ++count;
+  });
+  if (count == 0) return;
+  rowWidth += spacing * static_cast<float>(count - 1);
 
-  float rowWidth = spacing * static_cast<float>(row.size() - 1);
-  for (const RectTransform* child : row) rowWidth += child->sizeDelta().x;
   const float groupWidth = RectTransform::Of(gameObject()).rect().width;
   float left = RowStart(childAlignment, groupWidth, rowWidth);
-  for (RectTransform* child : row) {
-    const Vector2 size = child->sizeDelta();
-    const Vector2& pivot = child->pivot();
-    Place(*child, {left + pivot.x * size.x, (pivot.y - 0.5f) * size.y});
+  forEachInRow([&](RectTransform& child) {
+    const Vector2 size = child.sizeDelta();
+    const Vector2& pivot = child.pivot();
+    Place(child, {left + pivot.x * size.x, (pivot.y - 0.5f) * size.y});
     left += size.x + spacing;
-  }
+  });
 }
 
 void HorizontalLayoutGroup::Reflect(TypeBuilder<HorizontalLayoutGroup>& type) {

@@ -6,7 +6,6 @@
 #include "engine/content/SceneManager.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
-#include "engine/input/InputInjector.h"
 #include "engine/store/StoreService.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -34,12 +33,7 @@ class ResultFlowTest : public ::testing::Test {
 
   // A finger taps the middle of the named button, as a player would.
   void Tap(std::string_view button) {
-    const engine::Vector2 at =
-        engine::RectTransform::Of(Named(button)).PixelAdjustedRect().center();
-    engine::InputInjector::TouchDown(1, at);
-    game.Frame();
-    engine::InputInjector::TouchUp(1, at);
-    game.Frame();
+    game.Tap(engine::RectTransform::Of(Named(button)).PixelAdjustedRect().center());
   }
   static float Money() { return engine::CurrentSaveStore().LoadFloat(Saves::MONEY_SAVEKEY, 0.0f); }
   static int SavedLevel() { return engine::CurrentSaveStore().LoadInt(Saves::LEVEL_SAVEKEY, -1); }

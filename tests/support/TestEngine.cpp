@@ -1,5 +1,7 @@
 #include "tests/support/TestEngine.h"
 
+#include "engine/input/InputInjector.h"
+
 namespace engine::testing {
 
 TestEngine::TestEngine(TestEngineOptions options)
@@ -17,6 +19,13 @@ TestEngine::TestEngine(TestEngineOptions options)
 
 TestEngine::~TestEngine() {
   engine_.reset();
+}
+
+void TestEngine::Tap(const Vector2& at) {
+  InputInjector::TouchDown(1, at);
+  Frame();
+  InputInjector::TouchUp(1, at);
+  Frame();
 }
 
 }  // namespace engine::testing

@@ -8,6 +8,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
+#include "engine/math/Vector.h"
 #include "tests/support/TempDir.h"
 
 namespace engine::testing {
@@ -36,6 +37,8 @@ class TestEngine {
   void Frame() { engine_->Frame(); }
   void RunFrames(int count) { engine_->RunFrames(count); }
   void RunFor(double seconds) { engine_->RunFor(seconds); }
+  // A finger presses `at` (screen pixels) for one frame and lifts there the next.
+  void Tap(const Vector2& at);
 
  private:
   TempDir tempDir_;

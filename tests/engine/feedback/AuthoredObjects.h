@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -11,7 +10,7 @@
 #include "engine/content/Instantiate.h"
 #include "engine/content/Template.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Lifetime.h"
+#include "tests/support/SceneObjects.h"
 
 namespace engine::authored {
 
@@ -22,23 +21,7 @@ inline GameObject* Build(std::string_view json) {
       "feedback.json", nlohmann::json::parse(json, nullptr, true, true)));
 }
 
-// A live object by name; the test fails when there is none.
-inline GameObject& Named(std::string_view name) {
-  for (GameObject* object : ActiveObjects()) {
-    if (object->name() == name) return *object;
-  }
-  ADD_FAILURE() << "no object named " << name;
-  std::abort();
-}
-
-template <typename T>
-T& Get(std::string_view name) {
-  T* component = Named(name).GetComponent<T>();
-  if (!component) {
-    ADD_FAILURE() << name << " has no such component";
-    std::abort();
-  }
-  return *component;
-}
+using testing::Get;
+using testing::Named;
 
 }  // namespace engine::authored

@@ -6,23 +6,13 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "tests/support/ScreenSize.h"
 #include "tests/support/TestEngine.h"
 
 namespace engine {
 namespace {
 
-// Sets a screen size for one test and puts back the one before.
-class ScreenSize {
- public:
-  ScreenSize(int width, int height) : width_(Screen::width()), height_(Screen::height()) {
-    Screen::SetResolution(width, height);
-  }
-  ~ScreenSize() { Screen::SetResolution(width_, height_); }
-
- private:
-  int width_;
-  int height_;
-};
+using testing::ScreenSize;
 
 Camera& MakeCamera(const Vector3& position, const Vector3& euler) {
   GameObject& object = GameObject::Create("camera");

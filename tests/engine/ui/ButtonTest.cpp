@@ -62,12 +62,7 @@ class ButtonTest : public ::testing::Test {
     button.AddComponent<Button>().onClick().AddListener([this] { ++clicks; });
   }
 
-  void Tap() {
-    InputInjector::TouchDown(1, kOnButton);
-    game.Frame();
-    InputInjector::TouchUp(1, kOnButton);
-    game.Frame();
-  }
+  void Tap() { game.Tap(kOnButton); }
 
   testing::TestEngine game;
   GameObject& canvas = MakeCanvas();

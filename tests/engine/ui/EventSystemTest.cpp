@@ -59,13 +59,6 @@ class EventSystemTest : public ::testing::Test {
     return object;
   }
 
-  void Tap(Vector2 at) {
-    InputInjector::TouchDown(1, at);
-    game.Frame();
-    InputInjector::TouchUp(1, at);
-    game.Frame();
-  }
-
   testing::TestEngine game;
   GameObject& canvas = MakeCanvas();
 };
@@ -75,8 +68,8 @@ using Heard = std::vector<std::string>;
 TEST_F(EventSystemTest, TheTopmostElementTakesThePress) {
   Area(canvas, "below", {0, 0}, {400, 400});
   Area(canvas, "above", {100, 0}, {400, 400});
-  Tap({400, 960});
-  Tap({740, 960});
+  game.Tap({400, 960});
+  game.Tap({740, 960});
   EXPECT_EQ(heard, (Heard{"below down #0 at 400,960", "below up #0 at 400,960",
                           "below click #0 at 400,960", "above down #0 at 740,960",
                           "above up #0 at 740,960", "above click #0 at 740,960"}));
@@ -137,7 +130,7 @@ TEST_F(EventSystemTest, TheMouseIsAPointerToo) {
 TEST_F(EventSystemTest, AnImageThatIsNoRaycastTargetLetsThePointerThrough) {
   Area(canvas, "button", {0, 0}, {400, 400});
   MakeBox(canvas, "decoration", {0, 0}, {400, 400}).AddComponent<Image>().raycastTarget(false);
-  Tap({540, 960});
+  game.Tap({540, 960});
   EXPECT_EQ(heard.size(), 3u);
   EXPECT_EQ(heard.front(), "button down #0 at 540,960");
 }
@@ -145,14 +138,14 @@ TEST_F(EventSystemTest, AnImageThatIsNoRaycastTargetLetsThePointerThrough) {
 TEST_F(EventSystemTest, AnImageThatIsARaycastTargetCoversWhatLiesBelow) {
   Area(canvas, "button", {0, 0}, {400, 400});
   MakeBox(canvas, "cover", {0, 0}, {400, 400}).AddComponent<Image>();
-  Tap({540, 960});
+  game.Tap({540, 960});
   EXPECT_TRUE(heard.empty()) << "the cover is on top and hears nothing itself";
 }
 
 TEST_F(EventSystemTest, AChildWithoutHandlersPassesThePressToTheParentThatHasThem) {
   GameObject& button = Area(canvas, "button", {0, 0}, {400, 100});
   MakeBox(button, "caption", {0, 0}, {300, 80}).AddComponent<Image>();
-  Tap({540, 960});
+  game.Tap({540, 960});
   EXPECT_EQ(heard, (Heard{"button down #0 at 540,960", "button up #0 at 540,960",
                           "button click #0 at 540,960"}));
 }
@@ -162,7 +155,7 @@ TEST_F(EventSystemTest, DisabledHandlersHearNothingAndTheirElementTakesNoPress) 
   parent.AddComponent<PressOnly>();
   GameObject& child = Area(parent, "child", {0, 0}, {200, 200});
   child.GetComponent<Recorder>()->enabled(false);
-  Tap({540, 960});
+  game.Tap({540, 960});
   EXPECT_EQ(heard, (Heard{"parent press-only down #0 at 540,960"}));
 }
 

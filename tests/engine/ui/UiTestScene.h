@@ -13,23 +13,11 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/ScreenSize.h"
 
 namespace engine::ui_test {
 
-// Sets the screen size for one test and puts the old one back afterwards.
-class ScreenSize {
- public:
-  ScreenSize(int width, int height) : width_(Screen::width()), height_(Screen::height()) {
-    Screen::SetResolution(width, height);
-  }
-  ~ScreenSize() { Screen::SetResolution(width_, height_); }
-  ScreenSize(const ScreenSize&) = delete;
-  ScreenSize& operator=(const ScreenSize&) = delete;
-
- private:
-  int width_;
-  int height_;
-};
+using testing::ScreenSize;
 
 struct Layout {
   Vector2 anchorMin{0.5f};

@@ -7,7 +7,6 @@
 #include "engine/content/SceneManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
-#include "engine/input/InputInjector.h"
 #include "engine/store/StoreService.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -16,10 +15,13 @@
 #include "game/services/AudioManager.h"
 #include "game/ui/SettingsUI.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SceneObjects.h"
 #include "tests/support/TestEngine.h"
 
 namespace game {
 namespace {
+
+using engine::testing::Named;
 
 constexpr int kMainScene = 1;
 
@@ -33,22 +35,11 @@ class SettingsMenuInSceneTest : public ::testing::Test {
     ASSERT_NE(menu, nullptr);
   }
 
-  static engine::GameObject& Named(const std::string& name) {
-    for (engine::GameObject* object : engine::ActiveObjects()) {
-      if (object->name() == name) return *object;
-    }
-    ADD_FAILURE() << "no " << name << " in the main scene";
-    return *engine::ActiveObjects().front();
-  }
-
   void Tap(const std::string& element, engine::Vector2 within = {0.5f, 0.5f}) {
     const engine::Rect area =
         Named(element).GetComponent<engine::RectTransform>()->PixelAdjustedRect();
-    const engine::Vector2 point = area.min() + area.size() * within;
-    engine::InputInjector::TouchDown(1, point);
+    game.Tap(area.min() + area.size() * within);
     game.Frame();
-    engine::InputInjector::TouchUp(1, point);
-    game.RunFrames(2);
   }
 
   float panelAlpha() const {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -16,10 +15,10 @@
 #include "engine/content/Template.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
 #include "tests/engine/analytics/QueuedEvents.h"
 #include "tests/engine/content/FakeReadContext.h"
+#include "tests/support/SceneObjects.h"
 
 // Interface screens built the way the game's scene files build them, for the HUD and result
 // screen tests.
@@ -38,24 +37,8 @@ inline engine::TemplateRef ContentTemplate(std::string_view path) {
   return engine::Engine::Current().Service<engine::ContentLibrary>().LoadTemplate(path, referrer);
 }
 
-// A live object by name, active or not.
-inline engine::GameObject& Named(std::string_view name) {
-  for (engine::GameObject* object : engine::Engine::Current().world().LiveObjects()) {
-    if (object->name() == name) return *object;
-  }
-  ADD_FAILURE() << "no object named " << name;
-  std::abort();
-}
-
-template <typename T>
-T& Get(std::string_view name) {
-  T* found = Named(name).GetComponent<T>();
-  if (!found) {
-    ADD_FAILURE() << name << " has no such component";
-    std::abort();
-  }
-  return *found;
-}
+using engine::testing::Get;
+using engine::testing::Named;
 
 inline nlohmann::json Component(const std::string& type,
                                 nlohmann::json fields = nlohmann::json::object()) {

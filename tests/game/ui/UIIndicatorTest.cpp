@@ -15,6 +15,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/ui/UIIndicator.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScreenSize.h"
 #include "tests/support/TestEngine.h"
 
 namespace game {
@@ -24,21 +25,7 @@ constexpr float kMarkerWidth = 100.0f;
 constexpr float kMarkerHeight = 60.0f;
 constexpr float kDepth = 20.0f;  // of the targets in front of or behind the camera
 
-// The screen size for one test; the old one comes back afterwards.
-class ScreenSize {
- public:
-  ScreenSize(int width, int height)
-      : width_(engine::Screen::width()), height_(engine::Screen::height()) {
-    engine::Screen::SetResolution(width, height);
-  }
-  ~ScreenSize() { engine::Screen::SetResolution(width_, height_); }
-  ScreenSize(const ScreenSize&) = delete;
-  ScreenSize& operator=(const ScreenSize&) = delete;
-
- private:
-  int width_;
-  int height_;
-};
+using engine::testing::ScreenSize;
 
 // An overlay canvas in screen pixels holding the indicator's panel and its 100 x 60 marker,
 // and the main camera at the origin looking along +z.
