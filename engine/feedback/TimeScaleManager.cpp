@@ -5,7 +5,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
-#include "engine/tween/Elapsed.h"
 
 namespace engine {
 

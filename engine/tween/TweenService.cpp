@@ -7,7 +7,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
-#include "engine/tween/Elapsed.h"
 
 namespace engine {
 namespace {
