@@ -1,9 +1,8 @@
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <unordered_map>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineService.h"
 
@@ -16,17 +15,11 @@ constexpr std::string_view kExpected = "{ \"clip\": \"<path of a WAV file>\" } o
 class AudioClipCache final : public EngineService {
  public:
   std::shared_ptr<AudioClip> Load(const std::string& path, ReadContext& context) {
-    const std::filesystem::path normal = std::filesystem::path(path).lexically_normal();
-    if (normal.empty() || normal.is_absolute() || *normal.begin() == "..")
-      context.Fail("a path inside the content folder");
-    const std::string key = normal.generic_string();
+    const ContentLibrary& library = Engine::Current().Service<ContentLibrary>();
+    const std::string key = library.CheckedPath(path, context);
     if (auto found = clips_.find(key); found != clips_.end()) return found->second;
-    const std::filesystem::path file = Engine::Current().config().contentRoot / normal;
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(file, ignored))
-      context.Fail("the path of a file in the content folder (" + key + " does not exist)");
     std::string error;
-    auto clip = AudioClip::Load(file, error);
+    auto clip = AudioClip::Load(library.root() / key, error);
     if (!clip) context.Fail("a WAV file that can be played (" + key + ": " + error + ")");
     clips_.emplace(key, clip);
     return clip;

@@ -37,6 +37,10 @@ class ContentLibrary : public EngineService {
   std::shared_ptr<void> LoadAsset(std::string_view path, const TypeInfo& type,
                                   ReadContext& referrer);
   TemplateRef LoadTemplate(std::string_view path, ReadContext& referrer);
+  // For readers of other content files (sounds, say): `path` normalised, once it names a file
+  // inside the content folder; else `referrer` fails.
+  std::string CheckedPath(std::string_view path, ReadContext& referrer) const;
+  const std::filesystem::path& root() const { return root_; }
 
  private:
   struct Asset {
@@ -49,7 +53,6 @@ class ContentLibrary : public EngineService {
   // read added to the caches.
   template <typename Read>
   auto Guarded(Read read) -> std::optional<decltype(read())>;
-  std::string CheckedPath(std::string_view path, ReadContext& referrer) const;
   std::shared_ptr<void> ReadAsset(const std::string& path, const TypeInfo& type,
                                   ReadContext& referrer);
 
