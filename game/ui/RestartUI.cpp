@@ -1,9 +1,8 @@
 #include "game/ui/RestartUI.h"
 
 #include "engine/core/TypeBuilder.h"
-#include "engine/tween/Tweens.h"
 #include "game/flow/LevelManager.h"
-#include "game/services/AmplitudeTracker.h"
+#include "game/ui/LeaveLevel.h"
 #include "game/ui/TextParser.h"
 
 namespace game {
@@ -18,13 +17,7 @@ void RestartUI::EnableRespawnUI() {
 }
 
 void RestartUI::RestartLevel() {
-  _fadeIN->PlayFeedbacks();
-  Singleton<AmplitudeTracker>::Instance().LogCustomEvent(
-      "level_failed", {{"level_id", Singleton<LevelManager>::Instance().GetCurrentLevel()}});
-  // Real time, like the win screen's: a loss often comes in slow motion.
-  engine::Tweens::DelayedCall(*this, 1.5f, [] {
-    Singleton<LevelManager>::Instance().LoadNextStageLevel(false);
-  }).SetUpdate(true);
+  LeaveLevel(*this, _fadeIN, "level_failed", 1.5f, false);
 }
 
 void RestartUI::Reflect(engine::TypeBuilder<RestartUI>& type) {

@@ -7,7 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/Saves.h"
-#include "game/services/AmplitudeTracker.h"
+#include "game/ui/LeaveLevel.h"
 #include "game/ui/TextParser.h"
 
 namespace game {
@@ -31,13 +31,7 @@ void WinUI::EnableWinUI() {
 }
 
 void WinUI::ContinueLevel() {
-  _fadeIN->PlayFeedbacks();
-  Singleton<AmplitudeTracker>::Instance().LogCustomEvent(
-      "level_completed", {{"level_id", Singleton<LevelManager>::Instance().GetCurrentLevel()}});
-  // Real time: the fade-out must not stretch if the win came in slow motion.
-  engine::Tweens::DelayedCall(*this, 0.5f, [] {
-    Singleton<LevelManager>::Instance().LoadNextStageLevel(true);
-  }).SetUpdate(true);
+  LeaveLevel(*this, _fadeIN, "level_completed", 0.5f, true);
 }
 
 void WinUI::Reflect(engine::TypeBuilder<WinUI>& type) {
