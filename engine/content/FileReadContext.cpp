@@ -27,6 +27,15 @@ std::string PointerToken(std::string_view key) {
 FileReadContext::FileReadContext(std::string file, ContentLibrary& library)
     : file_(std::move(file)), library_(library) {}
 
+FileReadContext::FileReadContext(std::string file, FileReadContext& outer)
+    : file_(std::move(file)), library_(outer.library_), outer_(&outer) {}
+
+bool FileReadContext::IsReading(std::string_view file) const {
+  for (const FileReadContext* context = this; context; context = context->outer_)
+    if (context->file_ == file) return true;
+  return false;
+}
+
 void FileReadContext::Fail(std::string_view expected) {
   throw ContentError(file_, location(), expected);
 }

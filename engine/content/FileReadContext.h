@@ -16,6 +16,9 @@ class ContentLibrary;
 class FileReadContext final : public ReadContext {
  public:
   FileReadContext(std::string file, ContentLibrary& library);
+  // Reading a template nested in the file `outer` reads: its objects join `outer` as
+  // "<id>/<inner id>", and a template that contains itself is caught, not recursed.
+  FileReadContext(std::string file, FileReadContext& outer);
 
   [[noreturn]] void Fail(std::string_view expected) override;
   void Enter(std::string_view key) override;
@@ -27,6 +30,11 @@ class FileReadContext final : public ReadContext {
 
   // Declares an object of this file; false when another one has the id already.
   bool AddObject(std::string id, GameObject& object);
+  const std::unordered_map<std::string, GameObject*>& objects() const { return objects_; }
+  ContentLibrary& library() { return library_; }
+  const std::string& file() const { return file_; }
+  // True when `file` is this file or one that nests it.
+  bool IsReading(std::string_view file) const;
 
  private:
   // The current location as a JSON pointer.
@@ -34,6 +42,7 @@ class FileReadContext final : public ReadContext {
 
   std::string file_;
   ContentLibrary& library_;
+  const FileReadContext* outer_ = nullptr;
   std::vector<std::string> path_;  // escaped pointer tokens
   std::unordered_map<std::string, GameObject*> objects_;
 };

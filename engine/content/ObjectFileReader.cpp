@@ -3,8 +3,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "engine/content/FileReadContext.h"
+#include "engine/content/Template.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
 
@@ -15,8 +18,34 @@ constexpr std::string_view kObjectKeysExpected =
     "an object key: id, name, tag, layer, active, parent, position, rotation, scale or "
     "components";
 
+// Where a component's fields stand in the file, for error locations: "components/<i>/fields" of
+// an object, or "fields/<type>" of a nested template's entry.
+using ScopePath = std::vector<std::variant<std::string, std::size_t>>;
+
+class ScopePathGuard {
+ public:
+  ScopePathGuard(ReadContext& context, const ScopePath& path)
+      : context_(context), depth_(path.size()) {
+    for (const auto& token : path) std::visit([&](const auto& key) { context_.Enter(key); }, token);
+  }
+  ~ScopePathGuard() {
+    for (std::size_t i = 0; i < depth_; ++i) context_.Leave();
+  }
+  ScopePathGuard(const ScopePathGuard&) = delete;
+  ScopePathGuard& operator=(const ScopePathGuard&) = delete;
+
+ private:
+  ReadContext& context_;
+  std::size_t depth_;
+};
+
+constexpr std::string_view kInstanceKeysExpected =
+    "an object key of a template instance: id, name, tag, layer, active, parent, position, "
+    "rotation, scale, template or fields";
+
 struct BuiltComponent {
-  const nlohmann::json* entry;
+  const nlohmann::json* fields;  // null when the content sets none
+  ScopePath scope;
   Component* component;
 };
 
@@ -44,6 +73,28 @@ std::string ReadId(const nlohmann::json& entry, FileReadContext& context) {
   return id;
 }
 
+void DeclareObject(std::string id, GameObject& object, FileReadContext& context) {
+  if (!context.AddObject(std::move(id), object)) {
+    ReadScope scope(context, "id");
+    context.Fail("an id that no other object of this file has");
+  }
+}
+
+void ReadTagLayerActive(const nlohmann::json& entry, GameObject& object, FileReadContext& context) {
+  std::string tag;
+  if (ReadOptional(entry, "tag", tag, context)) object.tag(std::move(tag));
+  int layer = 0;
+  if (ReadOptional(entry, "layer", layer, context)) {
+    if (layer < 0 || layer > 31) {
+      ReadScope scope(context, "layer");
+      context.Fail("a layer from 0 to 31");
+    }
+    object.layer(layer);
+  }
+  bool active = true;
+  if (ReadOptional(entry, "active", active, context)) object.SetActive(active);
+}
+
 std::vector<BuiltComponent> AddComponents(const nlohmann::json& entry, GameObject& object,
                                           FileReadContext& context) {
   std::vector<BuiltComponent> built;
@@ -64,7 +115,9 @@ std::vector<BuiltComponent> AddComponents(const nlohmann::json& entry, GameObjec
       ReadScope typeScope(context, "type");
       context.Fail("the name of a component type that content can add");
     }
-    built.push_back({&component, &object.AddComponent(*type)});
+    auto fields = component.find("fields");
+    built.push_back({fields == component.end() ? nullptr : &*fields,
+                     ScopePath{"components", i, "fields"}, &object.AddComponent(*type)});
   }
   return built;
 }
@@ -72,7 +125,6 @@ std::vector<BuiltComponent> AddComponents(const nlohmann::json& entry, GameObjec
 // Everything of an object that needs no other object: name, tag, layer, active, components.
 BuiltObject CreateObject(const nlohmann::json& entry, FileReadContext& context,
                          std::vector<std::unique_ptr<GameObject>>& objects) {
-  if (!entry.is_object()) context.Fail("an object with an \"id\"");
   codec::ExpectOnlyKeys(entry,
                         {"id", "name", "tag", "layer", "active", "parent", "position", "rotation",
                          "scale", "components"},
@@ -82,23 +134,61 @@ BuiltObject CreateObject(const nlohmann::json& entry, FileReadContext& context,
   ReadOptional(entry, "name", name, context);
   objects.push_back(GameObject::CreateDetached(std::move(name)));
   GameObject& object = *objects.back();
-  if (!context.AddObject(id, object)) {
-    ReadScope scope(context, "id");
-    context.Fail("an id that no other object of this file has");
-  }
-  std::string tag;
-  if (ReadOptional(entry, "tag", tag, context)) object.tag(std::move(tag));
-  int layer = 0;
-  if (ReadOptional(entry, "layer", layer, context)) {
-    if (layer < 0 || layer > 31) {
-      ReadScope scope(context, "layer");
-      context.Fail("a layer from 0 to 31");
-    }
-    object.layer(layer);
-  }
-  bool active = true;
-  if (ReadOptional(entry, "active", active, context)) object.SetActive(active);
+  DeclareObject(std::move(id), object, context);
+  ReadTagLayerActive(entry, object, context);
   return {&entry, &object, AddComponents(entry, object, context)};
+}
+
+// The components of `root` whose fields the entry's "fields" replace, by component type name.
+std::vector<BuiltComponent> FieldOverrides(const nlohmann::json& entry, GameObject& root,
+                                           FileReadContext& context) {
+  std::vector<BuiltComponent> overrides;
+  auto fields = entry.find("fields");
+  if (fields == entry.end()) return overrides;
+  ReadScope scope(context, "fields");
+  if (!fields->is_object()) context.Fail("an object of component fields by component type");
+  for (const auto& [typeName, values] : fields->items()) {
+    Component* match = nullptr;
+    for (Component* component : root.GetComponents<Component>())
+      if (component->typeName() == typeName) match = match ? match : component;
+    if (!match) {
+      ReadScope typeScope(context, typeName);
+      context.Fail("the type of a component on the template's root object");
+    }
+    overrides.push_back({&values, ScopePath{"fields", typeName}, match});
+  }
+  return overrides;
+}
+
+// An entry with "template": the template's objects, built where the entry stands. The root keeps
+// its own name unless the entry gives one; the inner objects are declared as "<id>/<inner id>".
+BuiltObject CreateNestedInstance(const nlohmann::json& entry, FileReadContext& context,
+                                 std::vector<std::unique_ptr<GameObject>>& objects) {
+  codec::ExpectOnlyKeys(entry,
+                        {"id", "name", "tag", "layer", "active", "parent", "position", "rotation",
+                         "scale", "template", "fields"},
+                        context, kInstanceKeysExpected);
+  std::string id = ReadId(entry, context);
+  TemplateRef source;
+  {
+    ReadScope scope(context, "template");
+    if (!entry["template"].is_string()) context.Fail("the path of a template file");
+    source = context.LoadTemplate(entry["template"].get<std::string>());
+    if (context.IsReading(source->path())) context.Fail("a template that does not contain itself");
+  }
+  FileReadContext inner(source->path(), context);
+  std::vector<std::unique_ptr<GameObject>> nested = ReadObjectFile(source->document(), inner);
+  GameObject* root = nullptr;
+  for (const auto& object : nested)
+    if (!root && !object->transform().parent()) root = object.get();
+  DeclareObject(id, *root, context);
+  for (const auto& [innerId, object] : inner.objects())
+    DeclareObject(id + "/" + innerId, *object, context);
+  std::string name;
+  if (ReadOptional(entry, "name", name, context)) root->name(std::move(name));
+  ReadTagLayerActive(entry, *root, context);
+  for (auto& object : nested) objects.push_back(std::move(object));
+  return {&entry, root, FieldOverrides(entry, *root, context)};
 }
 
 void PlaceObject(const BuiltObject& built, FileReadContext& context) {
@@ -121,14 +211,10 @@ void PlaceObject(const BuiltObject& built, FileReadContext& context) {
 }
 
 void ReadComponentFields(const BuiltObject& built, FileReadContext& context) {
-  ReadScope listScope(context, "components");
-  for (std::size_t i = 0; i < built.components.size(); ++i) {
-    const BuiltComponent& component = built.components[i];
-    auto fields = component.entry->find("fields");
-    if (fields == component.entry->end()) continue;
-    ReadScope scope(context, i);
-    ReadScope fieldsScope(context, "fields");
-    component.component->type()->ReadFields(component.component, *fields, context);
+  for (const BuiltComponent& component : built.components) {
+    if (!component.fields) continue;
+    const ScopePathGuard scope(context, component.scope);
+    component.component->type()->ReadFields(component.component, *component.fields, context);
   }
 }
 
@@ -147,7 +233,10 @@ std::vector<std::unique_ptr<GameObject>> ReadObjectFile(const nlohmann::json& do
   std::vector<BuiltObject> built;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     ReadScope objectScope(context, i);
-    built.push_back(CreateObject(entries[i], context, objects));
+    const nlohmann::json& entry = entries[i];
+    if (!entry.is_object()) context.Fail("an object with an \"id\"");
+    built.push_back(entry.contains("template") ? CreateNestedInstance(entry, context, objects)
+                                               : CreateObject(entry, context, objects));
   }
   for (std::size_t i = 0; i < built.size(); ++i) {
     ReadScope objectScope(context, i);

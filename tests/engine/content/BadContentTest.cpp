@@ -86,6 +86,16 @@ const BadFile kBadFiles[] = {
     {"BadEventArgument", std::string("CONTENT ERROR -> bad/BadEventArgument.json "
                                      "/objects/0/components/1/fields/onFire/1/arg: ") +
                              kIntRange},
+    {"NestedSelf",
+     "CONTENT ERROR -> templates/SelfNesting.json /objects/1/template: expected a template that "
+     "does not contain itself"},
+    {"NestedOverrideUnknownType",
+     "CONTENT ERROR -> bad/NestedOverrideUnknownType.json /objects/0/fields/ContentReceiver: "
+     "expected the type of a component on the template's root object"},
+    {"NestedWithComponents",
+     "CONTENT ERROR -> bad/NestedWithComponents.json /objects/0/components: expected an object "
+     "key of a template instance: id, name, tag, layer, active, parent, position, rotation, "
+     "scale, template or fields"},
     {"UnknownEventMethod",
      "CONTENT ERROR -> bad/UnknownEventMethod.json /objects/0/components/0/fields/onFire/0/call: "
      "expected a method that a component of the target object has"},
