@@ -1,0 +1,55 @@
+#include "engine/render/MeshLibrary.h"
+
+#include <optional>
+
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Engine.h"
+#include "engine/core/ReadContext.h"
+#include "engine/render/BuiltinShapes.h"
+#include "engine/render/ModelFile.h"
+
+namespace engine {
+namespace {
+
+constexpr std::string_view kExpected =
+    "\"box\", \"sphere\", \"cylinder\", \"capsule\", \"plane\" or \"models/<name>.gltf\"";
+
+// "models/<name>.gltf", or "models/<name>.gltf#<node>" for one part of a model.
+struct ModelName {
+  std::string_view path;
+  std::string_view node;
+};
+
+std::optional<ModelName> SplitModelName(std::string_view name) {
+  const std::size_t hash = name.find('#');
+  const ModelName split{name.substr(0, hash), hash == std::string_view::npos
+                                                  ? std::string_view()
+                                                  : name.substr(hash + 1)};
+  if (!split.path.starts_with("models/") || !split.path.ends_with(".gltf")) return std::nullopt;
+  if (hash != std::string_view::npos && split.node.empty()) return std::nullopt;
+  return split;
+}
+
+}  // namespace
+
+std::shared_ptr<const Mesh> MeshLibrary::Find(std::string_view name, ReadContext& context) {
+  if (auto found = meshes_.find(std::string(name)); found != meshes_.end()) return found->second;
+  std::shared_ptr<const Mesh> mesh = MakeBuiltinShape(name);
+  if (!mesh) {
+    const std::optional<ModelName> model = SplitModelName(name);
+    if (!model) context.Fail(kExpected);
+    const ContentLibrary& library = Engine::Current().Service<ContentLibrary>();
+    const std::string key = library.CheckedPath(model->path, context);
+    std::string error;
+    std::shared_ptr<Mesh> read =
+        ReadModelFile(library.root() / key, std::string(model->node), error);
+    if (!read)
+      context.Fail("a glTF 2.0 model with triangles (" + std::string(name) + ": " + error + ")");
+    read->name = name;
+    mesh = std::move(read);
+  }
+  meshes_.emplace(std::string(name), mesh);
+  return mesh;
+}
+
+}  // namespace engine
