@@ -69,6 +69,7 @@ void TypeInfo::ReadFields(void* instance, const nlohmann::json& values,
     if (!field) context.Fail("a field of " + name);
     field->read(at, value, context);
   }
+  if (check) check(instance, context);
 }
 
 TypeRegistry& TypeRegistry::Instance() {

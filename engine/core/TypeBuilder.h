@@ -98,6 +98,14 @@ class TypeBuilder {
     return *this;
   }
 
+  // A rule checked after the fields of a record are read (see TypeInfo::check).
+  TypeBuilder& Check(void (*check)(const T& instance, ReadContext& context)) {
+    info_.check = [check](const void* instance, ReadContext& context) {
+      check(*static_cast<const T*>(instance), context);
+    };
+    return *this;
+  }
+
  private:
   template <typename Owner>
   static constexpr void CheckMethodOwner() {
