@@ -9,6 +9,7 @@
 #include "engine/content/SceneManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace korvandel {
 namespace {
@@ -37,6 +38,8 @@ int RunGame(const Options& options) {
   config.settings.emplace("headless", "1");
   config.settings.insert(options.serviceSettings.begin(), options.serviceSettings.end());
   engine::Engine game(std::move(config));
+  // Reads the authored physics settings now, so a bad file is reported at start.
+  game.Service<engine::PhysicsWorld>();
 
   if (!engine::SceneManager::LoadSceneImmediately(0)) return 1;
 

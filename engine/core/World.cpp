@@ -150,6 +150,19 @@ std::vector<GameObject*> World::LiveObjects() const {
   return objects;
 }
 
+bool World::IsDestroyPending(const Component& component) const {
+  const auto due = [this](const Object& object) {
+    return std::find(pendingDestroys_.begin(), pendingDestroys_.end(), object.handle()) !=
+           pendingDestroys_.end();
+  };
+  if (pendingDestroys_.empty()) return false;
+  if (due(component)) return true;
+  for (const Transform* t = &component.transform(); t; t = t->parent()) {
+    if (due(t->gameObject())) return true;
+  }
+  return false;
+}
+
 void World::RunStarts() {
   lists_.ForEach(BehaviourLists::kPendingStart, [this](Behaviour& behaviour) {
     if (!behaviour.enableDelivered_) return;  // waits until its object and itself are enabled

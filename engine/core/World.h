@@ -40,6 +40,10 @@ class World {
   void DontDestroyOnLoad(GameObject& object);
   // Every object of the loaded scenes that is not being torn down, in creation order.
   std::vector<GameObject*> LiveObjects() const;
+  // Whether the end of this frame destroys `component`: it, its object or an ancestor of its
+  // object is due. Lets systems drop a destroyed thing at once rather than a frame later.
+  bool IsDestroyPending(const Component& component) const;
+  bool HasPendingDestroys() const { return !pendingDestroys_.empty(); }
 
   void RunStarts();
   void RunFixedUpdate();

@@ -1,0 +1,70 @@
+#include "engine/physics/PhysicsSettings.h"
+
+#include <string>
+
+#include "engine/content/ContentError.h"
+#include "engine/content/JsonFile.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr std::string_view kFile = PhysicsSettings::kFile;
+
+Vector3 ReadGravity(const nlohmann::json& value) {
+  constexpr std::string_view kExpected = "an array of three numbers";
+  if (!value.is_array() || value.size() != 3) throw ContentError(kFile, "/gravity", kExpected);
+  Vector3 gravity;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (!value[axis].is_number()) throw ContentError(kFile, "/gravity", kExpected);
+    gravity[axis] = value[axis].get<float>();
+  }
+  return gravity;
+}
+
+void ReadIgnoredPairs(const nlohmann::json& value, LayerMatrix& layers) {
+  if (!value.is_array())
+    throw ContentError(kFile, "/ignoredLayerPairs", "an array of [layer, layer] pairs");
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const nlohmann::json& pair = value[i];
+    const auto layerAt = [&](std::size_t k) {
+      return pair[k].is_number_integer() ? pair[k].get<int>() : -1;
+    };
+    if (!pair.is_array() || pair.size() != 2 || !LayerMatrix::Valid(layerAt(0)) ||
+        !LayerMatrix::Valid(layerAt(1)))
+      throw ContentError(kFile, "/ignoredLayerPairs/" + std::to_string(i),
+                         "a pair of layer numbers 0-31");
+    layers.Ignore(layerAt(0), layerAt(1), true);
+  }
+}
+
+PhysicsSettings ReadFile(const std::filesystem::path& contentRoot) {
+  const nlohmann::json document = ReadJsonFile(contentRoot, kFile);
+  if (!document.is_object())
+    throw ContentError(kFile, "", "an object with \"gravity\" and \"ignoredLayerPairs\"");
+  PhysicsSettings settings;
+  for (const auto& [key, value] : document.items()) {
+    if (key == "gravity")
+      settings.gravity = ReadGravity(value);
+    else if (key == "ignoredLayerPairs")
+      ReadIgnoredPairs(value, settings.layers);
+    else
+      throw ContentError(kFile, "/" + key, "only \"gravity\" and \"ignoredLayerPairs\"");
+  }
+  return settings;
+}
+
+}  // namespace
+
+PhysicsSettings PhysicsSettings::Read(const std::filesystem::path& contentRoot) {
+  std::error_code ignored;
+  if (!std::filesystem::exists(contentRoot / kFile, ignored)) return {};
+  try {
+    return ReadFile(contentRoot);
+  } catch (const ContentError& error) {
+    Log::Error(error.what());
+    return {};
+  }
+}
+
+}  // namespace engine

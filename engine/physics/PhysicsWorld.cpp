@@ -1,0 +1,368 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/BulletScene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ContactDelivery.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/ShapeBuilder.h"
+
+namespace engine {
+namespace {
+
+// A game engine's drag takes v × 1 / (1 + drag × dt) off every step; Bullet's damping keeps
+// v × (1 − damping)^dt. This is the damping that loses the same.
+btScalar DampingFor(float drag, float step) {
+  if (drag <= 0.0f) return 0.0f;
+  return btScalar(1.0f - std::pow(1.0f + drag * step, -1.0f / step));
+}
+
+int Depth(const Transform& transform) {
+  int depth = 0;
+  for (const Transform* t = transform.parent(); t; t = t->parent()) ++depth;
+  return depth;
+}
+
+// The nearest body in the simulation on the collider's object or above it.
+BodyRecord* FindBody(const Collider& collider,
+                     const std::map<std::uint64_t, std::unique_ptr<BodyRecord>>& bodies) {
+  for (const Transform* t = &collider.transform(); t; t = t->parent()) {
+    for (Rigidbody* body : t->gameObject().GetComponents<Rigidbody>()) {
+      auto found = bodies.find(body->creationSerial());
+      if (found != bodies.end()) return found->second.get();
+    }
+  }
+  return nullptr;
+}
+
+btTransform PoseOf(const Transform& transform) {
+  return btTransform(ToBullet(transform.rotation()), ToBullet(transform.position()));
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld()
+    : EngineService({FramePhase::FixedStep}),
+      settings_(PhysicsSettings::Read(Engine::Current().config().contentRoot)),
+      scene_(std::make_unique<BulletScene>(settings_.layers)),
+      contacts_(std::make_unique<ContactTracker>()) {
+  scene_->world().setGravity(ToBullet(settings_.gravity));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Objects go before services, so every record has left already; this is the safety net.
+  for (auto& [serial, collider] : colliders_) collider->component->record_ = nullptr;
+  for (auto& [serial, body] : bodies_) body->component->record_ = nullptr;
+  scene_.reset();
+}
+
+void PhysicsWorld::OnPhase(FramePhase) {
+  Step(static_cast<float>(Engine::Current().time().fixedDeltaTime));
+}
+
+void PhysicsWorld::Step(float seconds) {
+  Sync();
+  for (auto& [serial, body] : bodies_)
+    body->meetingVelocity = FromBullet(body->body->getLinearVelocity());
+  scene_->world().stepSimulation(seconds, 0, seconds);
+  for (auto& [serial, body] : bodies_) {
+    if (body->component->isKinematic())
+      body->meetingVelocity = FromBullet(body->body->getLinearVelocity());
+  }
+  WriteBack();
+  const std::vector<ContactEvent> events =
+      contacts_->Collect(scene_->dispatcher(), scene_->filter());
+  DeliverContacts(events, Engine::Current().world());
+}
+
+void PhysicsWorld::Sync() {
+  DropDestroyed();
+  if (regroupNeeded_) Regroup();
+  for (auto& [serial, body] : bodies_) FollowTransform(*body);
+  for (auto& [serial, collider] : colliders_) {
+    if (collider->object) FollowTransform(*collider);
+  }
+}
+
+// ---- membership ----------------------------------------------------------------------------
+
+void PhysicsWorld::Add(Rigidbody& component) {
+  if (component.record_) return;
+  auto owned = std::make_unique<BodyRecord>();
+  BodyRecord& record = *owned;
+  record.component = &component;
+  record.owner.body = &record;
+  btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, nullptr);
+  record.body = std::make_unique<btRigidBody>(info);
+  record.body->setUserPointer(&record.owner);
+  component.record_ = &record;
+  bodies_.emplace(component.creationSerial(), std::move(owned));
+  shapes::BuildBody(record);
+  ApplySettings(record);
+  PlaceBody(record, true);
+  if (!component.isKinematic()) {
+    record.body->setLinearVelocity(ToBullet(component.velocity_));
+    record.body->setAngularVelocity(ToBullet(component.angularVelocity_));
+  }
+  scene_->world().addRigidBody(record.body.get());
+  // Colliders on the object and below belong to this body from now on.
+  regroupNeeded_ = true;
+}
+
+void PhysicsWorld::Remove(Rigidbody& component) {
+  BodyRecord* record = component.record_;
+  if (!record) return;
+  component.velocity_ = FromBullet(record->body->getLinearVelocity());
+  component.angularVelocity_ = FromBullet(record->body->getAngularVelocity());
+  scene_->world().removeRigidBody(record->body.get());
+  for (auto& [serial, collider] : colliders_) {
+    if (collider->body != record) continue;
+    // It falls to a body further up, or stands still.
+    RemoveOwnObject(*collider);
+    collider->body = nullptr;
+    collider->shapeDirty = true;
+    contacts_->Forget(*collider->component);
+  }
+  component.record_ = nullptr;
+  std::erase(writeOrder_, record);
+  bodies_.erase(component.creationSerial());
+  regroupNeeded_ = true;
+}
+
+void PhysicsWorld::Add(Collider& component) {
+  if (component.record_) return;
+  auto record = std::make_unique<ColliderRecord>();
+  record->component = &component;
+  record->owner.collider = record.get();
+  component.record_ = record.get();
+  colliders_.emplace(component.creationSerial(), std::move(record));
+  regroupNeeded_ = true;
+}
+
+void PhysicsWorld::Remove(Collider& component) {
+  ColliderRecord* record = component.record_;
+  if (!record) return;
+  RemoveOwnObject(*record);
+  if (record->body) {
+    std::erase(record->body->solids, record);
+    record->body->shapeDirty = true;
+  }
+  contacts_->Forget(component);
+  component.record_ = nullptr;
+  colliders_.erase(component.creationSerial());
+  regroupNeeded_ = true;
+}
+
+void PhysicsWorld::ColliderChanged(Collider& component) {
+  if (!component.record_) return;
+  component.record_->shapeDirty = true;
+  regroupNeeded_ = true;
+}
+
+void PhysicsWorld::BodyKindChanged(Rigidbody& component) {
+  if (!component.record_) return;
+  BodyRecord& record = *component.record_;
+  record.body->setLinearVelocity(btVector3(0, 0, 0));
+  record.body->setAngularVelocity(btVector3(0, 0, 0));
+  RebuildBody(record);
+}
+
+void PhysicsWorld::BodySettingsChanged(Rigidbody& component) {
+  if (!component.record_) return;
+  ApplySettings(*component.record_);
+  if (component.useGravity() && !component.isKinematic())
+    component.record_->body->setGravity(ToBullet(settings_.gravity));
+}
+
+void PhysicsWorld::DropDestroyed() {
+  const World& world = Engine::Current().world();
+  if (!world.HasPendingDestroys()) return;
+  std::vector<Collider*> colliders;
+  for (auto& [serial, collider] : colliders_) {
+    if (world.IsDestroyPending(*collider->component)) colliders.push_back(collider->component);
+  }
+  for (Collider* collider : colliders) Remove(*collider);
+  std::vector<Rigidbody*> bodies;
+  for (auto& [serial, body] : bodies_) {
+    if (world.IsDestroyPending(*body->component)) bodies.push_back(body->component);
+  }
+  for (Rigidbody* body : bodies) Remove(*body);
+}
+
+// Puts every collider where it belongs now: a solid one into its body's shape, a trigger or a
+// bodiless one into a Bullet object of its own.
+void PhysicsWorld::Regroup() {
+  regroupNeeded_ = false;
+  std::vector<BodyRecord*> changed;
+  for (auto& [serial, collider] : colliders_) {
+    BodyRecord* body = FindBody(*collider->component, bodies_);
+    const bool own = collider->component->isTrigger() || !body;
+    const bool wasOwn = collider->object != nullptr;
+    const bool solidBefore = collider->body && !wasOwn;
+    if (body == collider->body && own == wasOwn && !collider->shapeDirty) continue;
+    if (solidBefore) {
+      std::erase(collider->body->solids, collider.get());
+      changed.push_back(collider->body);
+    }
+    RemoveOwnObject(*collider);
+    collider->body = body;
+    if (own) {
+      shapes::BuildOwn(*collider);
+      AddOwnObject(*collider);
+    } else {
+      collider->shapeDirty = false;
+      body->solids.push_back(collider.get());
+      changed.push_back(body);
+    }
+  }
+  for (auto& [serial, body] : bodies_) {
+    if (body->shapeDirty) changed.push_back(body.get());
+  }
+  // Bodies re-enter Bullet in creation order, which keeps runs repeatable.
+  std::sort(changed.begin(), changed.end(), [](const auto* a, const auto* b) {
+    return a->component->creationSerial() < b->component->creationSerial();
+  });
+  changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+  for (BodyRecord* body : changed) {
+    // Children of the compound stay in creation order.
+    std::sort(body->solids.begin(), body->solids.end(), [](const auto* a, const auto* b) {
+      return a->component->creationSerial() < b->component->creationSerial();
+    });
+    RebuildBody(*body);
+  }
+  writeOrder_.clear();
+  for (auto& [serial, body] : bodies_) writeOrder_.push_back(body.get());
+  std::stable_sort(writeOrder_.begin(), writeOrder_.end(), [](const auto* a, const auto* b) {
+    return Depth(a->component->transform()) < Depth(b->component->transform());
+  });
+}
+
+void PhysicsWorld::RebuildBody(BodyRecord& record) {
+  btDiscreteDynamicsWorld& world = scene_->world();
+  world.removeRigidBody(record.body.get());
+  shapes::BuildBody(record);
+  ApplySettings(record);
+  PlaceBody(record, true);
+  world.addRigidBody(record.body.get());
+}
+
+void PhysicsWorld::ApplySettings(BodyRecord& record) {
+  const Rigidbody& component = *record.component;
+  btRigidBody& body = *record.body;
+  const float step = static_cast<float>(Engine::Current().time().fixedDeltaTime);
+  body.setDamping(DampingFor(component.drag(), step), DampingFor(component.angularDrag(), step));
+  int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+  if (component.isKinematic()) {
+    body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    body.setCollisionFlags(flags);
+    if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+    body.activate(true);
+  }
+  const float sleep = std::sqrt(2.0f * std::max(component.sleepThreshold(), 0.0f));
+  body.setSleepingThresholds(sleep, sleep);
+  int bodyFlags = body.getFlags();
+  if (component.useGravity()) {
+    body.setFlags(bodyFlags & ~BT_DISABLE_WORLD_GRAVITY);
+  } else {
+    body.setFlags(bodyFlags | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(btVector3(0, 0, 0));
+  }
+}
+
+void PhysicsWorld::gravity(const Vector3& value) {
+  settings_.gravity = value;
+  scene_->world().setGravity(ToBullet(value));
+}
+
+// ---- transforms ----------------------------------------------------------------------------
+
+void PhysicsWorld::PlaceBody(BodyRecord& record, bool teleport) {
+  const Transform& transform = record.component->transform();
+  btTransform pose = PoseOf(transform);
+  pose.setOrigin(pose.getOrigin() + pose.getBasis() * ToBullet(record.centerOfMass));
+  record.body->setWorldTransform(pose);
+  // A kinematic body that keeps its last pose gets its velocity from the move.
+  if (teleport) record.body->setInterpolationWorldTransform(pose);
+  record.matrix = transform.localToWorldMatrix();
+  if (record.body->getBroadphaseHandle()) scene_->world().updateSingleAabb(record.body.get());
+}
+
+void PhysicsWorld::FollowTransform(BodyRecord& record) {
+  Transform& transform = record.component->transform();
+  if (record.pendingPosition) {
+    transform.position(*record.pendingPosition);
+    record.pendingPosition.reset();
+  }
+  if (transform.localToWorldMatrix() == record.matrix) return;
+  if (transform.lossyScale() != record.scale) {
+    RebuildBody(record);
+    return;
+  }
+  const bool kinematic = record.component->isKinematic();
+  PlaceBody(record, !kinematic);
+  if (!kinematic) record.body->activate(true);
+}
+
+void PhysicsWorld::FollowTransform(ColliderRecord& record) {
+  const Transform& transform = record.component->transform();
+  if (transform.localToWorldMatrix() == record.matrix) return;
+  if (transform.lossyScale() != record.scale) {
+    RemoveOwnObject(record);
+    shapes::BuildOwn(record);
+    AddOwnObject(record);
+    return;
+  }
+  record.object->setWorldTransform(PoseOf(transform));
+  record.matrix = transform.localToWorldMatrix();
+  scene_->world().updateSingleAabb(record.object.get());
+}
+
+void PhysicsWorld::AddOwnObject(ColliderRecord& record) {
+  record.object = std::make_unique<btCollisionObject>();
+  btCollisionObject& object = *record.object;
+  object.setCollisionShape(record.shape.get());
+  object.setUserPointer(&record.owner);
+  int flags =
+      record.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  if (record.component->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  object.setCollisionFlags(flags);
+  object.forceActivationState(DISABLE_DEACTIVATION);
+  const Transform& transform = record.component->transform();
+  object.setWorldTransform(PoseOf(transform));
+  record.matrix = transform.localToWorldMatrix();
+  scene_->world().addCollisionObject(&object);
+}
+
+void PhysicsWorld::RemoveOwnObject(ColliderRecord& record) {
+  if (!record.object) return;
+  scene_->world().removeCollisionObject(record.object.get());
+  record.object.reset();
+}
+
+void PhysicsWorld::WriteBack() {
+  for (BodyRecord* record : writeOrder_) {
+    if (record->component->isKinematic() || !record->body->isActive()) continue;
+    const btTransform& pose = record->body->getWorldTransform();
+    Transform& transform = record->component->transform();
+    const Quaternion rotation = FromBullet(pose.getRotation());
+    transform.rotation(rotation);
+    transform.position(FromBullet(pose.getOrigin()) - rotation * record->centerOfMass);
+  }
+  // Parents moved their children: read every matrix after all the writes.
+  for (BodyRecord* record : writeOrder_) {
+    if (!record->component->isKinematic())
+      record->matrix = record->component->transform().localToWorldMatrix();
+  }
+}
+
+}  // namespace engine

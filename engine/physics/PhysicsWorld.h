@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/EngineService.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSettings.h"
+
+namespace engine {
+
+class BulletScene;
+class Collider;
+class ContactTracker;
+class Rigidbody;
+struct BodyRecord;
+struct ColliderRecord;
+
+// The engine's physics world: the enabled bodies and colliders of every loaded scene, stepped
+// once per fixed step, with the new contacts handed out after each step. Made on first use;
+// reads content/physics.json then.
+class PhysicsWorld final : public EngineService {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+
+  void OnPhase(FramePhase phase) override;
+  // One step of `seconds`: follow transforms, simulate, write dynamic bodies back, deliver the
+  // new contacts.
+  void Step(float seconds);
+  // Brings the simulation up to date with the objects: drops what is being destroyed, regroups
+  // colliders under their bodies, follows moved transforms.
+  void Sync();
+
+  void Add(Rigidbody& body);
+  void Remove(Rigidbody& body);
+  void Add(Collider& collider);
+  void Remove(Collider& collider);
+  // A collider's shape, centre or trigger flag changed.
+  void ColliderChanged(Collider& collider);
+  // A body's kinematic flag or mass changed: it is rebuilt at once, so a push in the same frame
+  // lands on the new kind of body.
+  void BodyKindChanged(Rigidbody& body);
+  // Drag, gravity switch.
+  void BodySettingsChanged(Rigidbody& body);
+
+  bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+               int layerMask);
+  std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask);
+  bool queriesHitTriggers() const { return queriesHitTriggers_; }
+  void queriesHitTriggers(bool value) { queriesHitTriggers_ = value; }
+  Vector3 gravity() const { return settings_.gravity; }
+  void gravity(const Vector3& value);
+  LayerMatrix& layers() { return settings_.layers; }
+
+ private:
+  void DropDestroyed();
+  void Regroup();
+  void RebuildBody(BodyRecord& body);
+  void PlaceBody(BodyRecord& body, bool teleport);
+  void ApplySettings(BodyRecord& body);
+  void FollowTransform(BodyRecord& body);
+  void FollowTransform(ColliderRecord& collider);
+  void RemoveOwnObject(ColliderRecord& collider);
+  void AddOwnObject(ColliderRecord& collider);
+  void WriteBack();
+  bool Accepts(const Collider& collider, int layerMask) const;
+
+  PhysicsSettings settings_;
+  std::unique_ptr<BulletScene> scene_;
+  std::unique_ptr<ContactTracker> contacts_;
+  // By creation serial, so every pass runs in creation order.
+  std::map<std::uint64_t, std::unique_ptr<BodyRecord>> bodies_;
+  std::map<std::uint64_t, std::unique_ptr<ColliderRecord>> colliders_;
+  // Dynamic bodies in hierarchy order, parents before children, for writing transforms back.
+  std::vector<BodyRecord*> writeOrder_;
+  bool regroupNeeded_ = false;
+  bool queriesHitTriggers_ = true;
+};
+
+}  // namespace engine

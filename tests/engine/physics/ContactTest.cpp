@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Lifetime.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "tests/engine/physics/PhysicsTestScene.h"
+#include "tests/support/TestEngine.h"
+
+namespace engine::testing {
+namespace {
+
+// Moves its object along +x at a steady speed in Update, as the game's car mover does.
+class Slider : public Behaviour {
+ public:
+  void Update() override { transform().Translate(Vector3(speed * Time::deltaTime(), 0, 0)); }
+  float speed = 10.0f;
+};
+
+// Destroys its own object when it hears of a contact.
+class SelfDestroyer : public Behaviour {
+ public:
+  void OnTriggerEnter(Collider&) override { Destroy(gameObject()); }
+  void OnCollisionEnter(const Collision&) override { Destroy(gameObject()); }
+};
+
+class ContactTest : public ::testing::Test {
+ protected:
+  TestEngine engine_;
+};
+
+TEST_F(ContactTest, ABoxLandingOnTheFloorCollidesOnceAndAgainAfterParting) {
+  GameObject& floor = MakeFloor();
+  GameObject& box = MakeBox({.name = "Box", .position = {0, 2, 0}, .motion = Motion::Dynamic});
+  auto& recorder = box.AddComponent<ContactRecorder>();
+  auto& floorRecorder = floor.AddComponent<ContactRecorder>();
+
+  engine_.RunFor(2.0);
+  EXPECT_EQ(recorder.collisions, std::vector<std::string>{"Floor"});
+  EXPECT_EQ(floorRecorder.collisions, std::vector<std::string>{"Box"});
+  EXPECT_NEAR(box.transform().position().y, 0.5f, 0.05f);
+  const Collision& landing = recorder.lastCollision;
+  EXPECT_EQ(landing.rigidbody, nullptr);
+  ASSERT_FALSE(landing.contacts.empty());
+  EXPECT_NEAR(landing.contacts[0].normal.y, 1.0f, 1e-3f);  // from the floor up into the box
+  EXPECT_LT(landing.relativeVelocity.y, -1.0f);            // the box was falling onto it
+  EXPECT_EQ(floorRecorder.lastCollision.rigidbody, box.GetComponent<Rigidbody>());
+
+  box.transform().position(Vector3(0, 2, 0));
+  engine_.RunFor(2.0);
+  EXPECT_EQ(recorder.collisions, (std::vector<std::string>{"Floor", "Floor"}));
+}
+
+TEST_F(ContactTest, AKinematicBodyMovedByItsTransformFiresAStaticTriggerOnceOnBothSides) {
+  GameObject& car = MakeBox({.name = "Car", .motion = Motion::Kinematic});
+  car.AddComponent<Slider>();
+  auto& carRecorder = car.AddComponent<ContactRecorder>();
+  GameObject& piece =
+      MakeBox({.name = "Piece", .position = {5, 0, 0}, .size = {2, 4, 4}, .trigger = true});
+  auto& pieceRecorder = piece.AddComponent<ContactRecorder>();
+
+  engine_.RunFor(0.3);
+  EXPECT_TRUE(pieceRecorder.triggers.empty());
+  engine_.RunFor(0.6);  // the car is inside the piece now
+  EXPECT_EQ(pieceRecorder.triggers, std::vector<std::string>{"Car"});
+  EXPECT_EQ(carRecorder.triggers, std::vector<std::string>{"Piece"});
+  EXPECT_TRUE(carRecorder.collisions.empty());
+}
+
+TEST(ContactCases, MovingTriggersFireOnKinematicAndStaticSolidsAndTheBodysObjectHearsToo) {
+  struct Case {
+    const char* label;
+    Motion bullet;
+    Motion target;
+  };
+  for (const Case& c : {Case{"dynamic into kinematic", Motion::Dynamic, Motion::Kinematic},
+                        Case{"dynamic into static", Motion::Dynamic, Motion::Static},
+                        Case{"kinematic into kinematic", Motion::Kinematic, Motion::Kinematic}}) {
+    SCOPED_TRACE(c.label);
+    TestEngine engine;
+    GameObject& bullet = GameObject::Create("Bullet");
+    auto& body = bullet.AddComponent<Rigidbody>();
+    body.useGravity(false);
+    body.isKinematic(c.bullet == Motion::Kinematic);
+    auto& bulletRecorder = bullet.AddComponent<ContactRecorder>();
+    // The trigger sits on a child object; the body's own object hears of its contacts too.
+    GameObject& tip = GameObject::Create("Tip");
+    tip.transform().SetParent(&bullet.transform());
+    auto& sphere = tip.AddComponent<SphereCollider>();
+    sphere.radius(0.1f);
+    sphere.isTrigger(true);
+    if (c.bullet == Motion::Kinematic)
+      bullet.AddComponent<Slider>();
+    else
+      body.velocity(Vector3(10, 0, 0));
+    GameObject& target = MakeBox({.name = "Target", .position = {3, 0, 0}, .motion = c.target});
+    auto& targetRecorder = target.AddComponent<ContactRecorder>();
+
+    engine.RunFor(0.5);
+    EXPECT_EQ(targetRecorder.triggers, std::vector<std::string>{"Tip"});
+    EXPECT_EQ(bulletRecorder.triggers, std::vector<std::string>{"Target"});
+    EXPECT_EQ(sphere.attachedRigidbody(), &body);
+  }
+}
+
+TEST_F(ContactTest, KinematicAndStaticSolidsMeetWithoutContacts) {
+  GameObject& car = MakeBox({.name = "Car", .motion = Motion::Kinematic});
+  car.AddComponent<Slider>();
+  auto& carRecorder = car.AddComponent<ContactRecorder>();
+  MakeBox({.name = "Wall", .position = {3, 0, 0}});
+  MakeBox({.name = "Truck", .position = {5, 0, 0}, .motion = Motion::Kinematic});
+
+  engine_.RunFor(1.0);
+  EXPECT_TRUE(carRecorder.collisions.empty());
+  EXPECT_TRUE(carRecorder.triggers.empty());
+}
+
+TEST_F(ContactTest, AReceiverDestroyedByAnEarlierCallbackHearsNoMore) {
+  GameObject& floor = MakeFloor();
+  GameObject& box = MakeBox({.name = "Box", .position = {0, 0.6f, 0}, .motion = Motion::Dynamic});
+  box.AddComponent<SelfDestroyer>();
+  auto& after = box.AddComponent<ContactRecorder>();
+  // The floor's side comes first (it was created first) and still hears the box.
+  auto& floorRecorder = floor.AddComponent<ContactRecorder>();
+
+  engine_.RunFor(0.5);
+  EXPECT_TRUE(after.collisions.empty());
+  EXPECT_EQ(floorRecorder.collisions, std::vector<std::string>{"Box"});
+}
+
+TEST_F(ContactTest, IgnoredLayersPassThroughEachOther) {
+  MakeFloor(/*layer=*/11);
+  GameObject& bullet =
+      MakeBox({.name = "Bullet", .position = {0, 1, 0}, .motion = Motion::Dynamic, .layer = 10});
+  auto& recorder = bullet.AddComponent<ContactRecorder>();
+  Physics::IgnoreLayerCollision(10, 11);
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(11, 10));
+
+  engine_.RunFor(1.0);
+  EXPECT_TRUE(recorder.collisions.empty());
+  EXPECT_LT(bullet.transform().position().y, -1.0f);  // fell through
+}
+
+TEST(ContactCases, ADisabledOrDeactivatedFloorStopsHoldingAtOnce) {
+  for (bool deactivate : {false, true}) {
+    SCOPED_TRACE(deactivate ? "deactivated" : "disabled");
+    TestEngine engine;
+    GameObject& floor = MakeFloor();
+    GameObject& box = MakeBox({.name = "Box", .position = {0, 0.5f, 0}, .motion = Motion::Dynamic});
+    engine.RunFor(0.5);
+    ASSERT_NEAR(box.transform().position().y, 0.5f, 0.05f);
+
+    if (deactivate)
+      floor.SetActive(false);
+    else
+      floor.GetComponent<BoxCollider>()->enabled(false);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(Vector3(5, 5, 5), Vector3(0, -1, 0), hit));
+    engine.RunFor(0.5);
+    EXPECT_LT(box.transform().position().y, 0.0f);
+  }
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace engine::testing {
+
+// Writes down every contact its object hears about, by the other object's name.
+class ContactRecorder : public Behaviour {
+ public:
+  void OnTriggerEnter(Collider& other) override { triggers.push_back(other.gameObject().name()); }
+  void OnCollisionEnter(const Collision& collision) override {
+    collisions.push_back(collision.gameObject->name());
+    lastCollision = collision;
+  }
+
+  std::vector<std::string> triggers;
+  std::vector<std::string> collisions;
+  Collision lastCollision;
+};
+
+enum class Motion { Static, Kinematic, Dynamic };
+
+struct BoxSpec {
+  std::string name;
+  Vector3 position{0.0f};
+  Vector3 size{1.0f};
+  Motion motion = Motion::Static;
+  bool trigger = false;
+  int layer = 0;
+};
+
+inline GameObject& MakeBox(const BoxSpec& spec) {
+  GameObject& object = GameObject::Create(spec.name);
+  object.layer(spec.layer);
+  object.transform().position(spec.position);
+  if (spec.motion != Motion::Static) {
+    auto& body = object.AddComponent<Rigidbody>();
+    body.isKinematic(spec.motion == Motion::Kinematic);
+  }
+  auto& box = object.AddComponent<BoxCollider>();
+  box.size(spec.size);
+  box.isTrigger(spec.trigger);
+  return object;
+}
+
+// A static floor 40 × 1 × 40 whose top is at y = 0.
+inline GameObject& MakeFloor(int layer = 0) {
+  return MakeBox({.name = "Floor", .position = {0, -0.5f, 0}, .size = {40, 1, 40}, .layer = layer});
+}
+
+}  // namespace engine::testing
