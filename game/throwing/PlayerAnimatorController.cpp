@@ -1,0 +1,103 @@
+#include "game/throwing/PlayerAnimatorController.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/feedback/FeedbackPlayer.h"
+#include "engine/input/Input.h"
+#include "engine/math/Quaternion.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tweens.h"
+#include "game/services/VibrationController.h"
+#include "game/throwing/RagDollController.h"
+#include "game/ui/UIController.h"
+
+namespace game {
+
+void PlayerAnimatorController::Start() {
+  _animator = gameObject().GetComponent<engine::Animator>();
+  _ragDollController = gameObject().GetComponent<RagDollController>();
+}
+
+void PlayerAnimatorController::Update() {
+  // Development shortcut: G kills the character at once.
+  if (engine::Input::GetKeyDown(engine::KeyCode::G)) {
+    _playerIsSitting = false;
+    KillPLayer();
+  }
+}
+
+void PlayerAnimatorController::MovePlayerInCar(float _enterCarDuration) {
+  transform().rotation(engine::Euler(0.0f, -30.0f, 0.0f));
+  if (_animator) _animator->SetTrigger(TRIGGER_TO_CAR_ENTER);
+  if (!_placeInCar) return;
+  // The character rides under the car's rig, so the seat's world position is turned into the
+  // rig's space; without a parent the two are the same.
+  const engine::Vector3 seat = _placeInCar->position();
+  const engine::Transform* parent = transform().parent();
+  engine::Tweens::LocalMove(transform(), parent ? parent->InverseTransformPoint(seat) : seat,
+                            _enterCarDuration)
+      .SetUpdate(true);
+}
+
+void PlayerAnimatorController::PreThrow() {
+  if (_animator) _animator->SetBool(BOOL_TO_TROW, true);
+  _playerIsSitting = false;
+}
+
+void PlayerAnimatorController::StopAnimation() {
+  if (_animator && _animator->GetBool(BOOL_TO_TROW)) _animator->speed(0.0f);
+}
+
+void PlayerAnimatorController::ContinueAnimation() {
+  if (!_animator) return;
+  _animator->SetBool(BOOL_TO_TROW, false);
+  _animator->speed(1.0f);
+}
+
+void PlayerAnimatorController::Throw() {
+  if (_animator) _animator->SetBool(BOOL_TO_TROW, false);
+  _playerIsSitting = true;
+}
+
+void PlayerAnimatorController::KillPLayer() {
+  if (_playerIsSitting) return;
+  killed = true;
+  if (_deathFeedback) _deathFeedback->PlayFeedbacks();
+  if (_ragDollController) _ragDollController->ChangeRagDollState(true);
+  engine::Tweens::DelayedCall(*this, 1.0f, [] {
+    Singleton<UIController>::Instance().EnableRestartUI();
+  }).SetUpdate(true);
+  Singleton<VibrationController>::Instance().PlayVibrationByKey("soft_impact");
+}
+
+void PlayerAnimatorController::KillTest() {
+  _playerIsSitting = false;
+  KillPLayer();
+}
+
+void PlayerAnimatorController::WinTest() {
+  Singleton<UIController>::Instance().EnableWinUI();
+}
+
+void PlayerAnimatorController::Reflect(engine::TypeBuilder<PlayerAnimatorController>& type) {
+  type.Field("_placeInCar", &PlayerAnimatorController::_placeInCar)
+      .Field("_deathFeedback", &PlayerAnimatorController::_deathFeedback)
+      .Field("killed", &PlayerAnimatorController::killed)
+      .Method("MovePlayerInCar", &PlayerAnimatorController::MovePlayerInCar)
+      .Method("PreThrow", &PlayerAnimatorController::PreThrow)
+      .Method("StopAnimation", &PlayerAnimatorController::StopAnimation)
+      .Method("ContinueAnimation", &PlayerAnimatorController::ContinueAnimation)
+      .Method("Throw", &PlayerAnimatorController::Throw)
+      .Method("KillPLayer", &PlayerAnimatorController::KillPLayer)
+      .Method("KillTest", &PlayerAnimatorController::KillTest)
+      .Method("WinTest", &PlayerAnimatorController::WinTest);
+}
+
+namespace {
+const engine::ComponentRegistration<PlayerAnimatorController> registration{
+    "PlayerAnimatorController"};
+}
+
+}  // namespace game

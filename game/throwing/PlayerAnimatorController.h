@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Animator;
+class FeedbackPlayer;
+class Transform;
+template <typename T>
+class TypeBuilder;
+}  // namespace engine
+
+namespace game {
+
+class RagDollController;
+
+// The player's character: climbs into the car when a run starts, winds up and throws on the
+// player's press and release, and dies to a bullet only while it stands up to throw.
+class PlayerAnimatorController : public engine::Behaviour {
+ public:
+  bool killed = false;
+
+  void Start() override;
+  void Update() override;
+
+  void MovePlayerInCar(float _enterCarDuration);
+  void PreThrow();
+  void StopAnimation();
+  void ContinueAnimation();
+  void Throw();
+  void KillPLayer();
+  void KillTest();
+  void WinTest();
+
+  // Whether a bullet would do nothing now: seated in the car, not standing up to throw.
+  bool playerIsSitting() const { return _playerIsSitting; }
+
+  static void Reflect(engine::TypeBuilder<PlayerAnimatorController>& type);
+
+ private:
+  static constexpr const char* TRIGGER_TO_CAR_ENTER = "RunGame";
+  static constexpr const char* BOOL_TO_TROW = "Trow";
+
+  engine::Ref<engine::Transform> _placeInCar;
+  engine::Ref<engine::FeedbackPlayer> _deathFeedback;
+  engine::Ref<engine::Animator> _animator;
+  engine::Ref<RagDollController> _ragDollController;
+  bool _playerIsSitting = true;
+};
+
+}  // namespace game

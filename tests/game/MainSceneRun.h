@@ -1,0 +1,33 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "engine/content/SceneManager.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/support/SceneObjects.h"
+#include "tests/support/TestEngine.h"
+
+namespace game::testing {
+
+// The real game from its boot scene, waiting in the main menu.
+class MainSceneRun : public ::testing::Test {
+ protected:
+  MainSceneRun() {
+    EXPECT_TRUE(engine::SceneManager::LoadSceneImmediately(0));
+    game.RunFor(0.3);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "MainScene");
+  }
+
+  // A finger taps the middle of the named interface element, as a player would.
+  void Tap(std::string_view element) {
+    game.Tap(
+        engine::RectTransform::Of(engine::testing::Named(element)).PixelAdjustedRect().center());
+  }
+
+  engine::testing::TestEngine game;
+};
+
+}  // namespace game::testing
