@@ -85,7 +85,7 @@ void PhysicsWorld::Step(float seconds) {
 
 void PhysicsWorld::Sync() {
   DropDestroyed();
-  if (regroupNeeded_) Regroup();
+  Regroup();
   for (auto& [serial, body] : bodies_) FollowTransform(*body);
   for (auto& [serial, collider] : colliders_) {
     if (collider->object) FollowTransform(*collider);
@@ -200,6 +200,10 @@ void PhysicsWorld::DropDestroyed() {
 // Puts every collider where it belongs now: a solid one into its body's shape, a trigger or a
 // bodiless one into a Bullet object of its own.
 void PhysicsWorld::Regroup() {
+  if (regroupNeeded_) RegroupAll();
+}
+
+void PhysicsWorld::RegroupAll() {
   regroupNeeded_ = false;
   std::vector<BodyRecord*> changed;
   for (auto& [serial, collider] : colliders_) {

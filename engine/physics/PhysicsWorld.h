@@ -33,6 +33,8 @@ class PhysicsWorld final : public EngineService {
   // Brings the simulation up to date with the objects: drops what is being destroyed, regroups
   // colliders under their bodies, follows moved transforms.
   void Sync();
+  // Puts colliders added, removed or changed since the last step into their bodies now.
+  void Regroup();
 
   void Add(Rigidbody& body);
   void Remove(Rigidbody& body);
@@ -57,7 +59,7 @@ class PhysicsWorld final : public EngineService {
 
  private:
   void DropDestroyed();
-  void Regroup();
+  void RegroupAll();
   void RebuildBody(BodyRecord& body);
   void PlaceBody(BodyRecord& body, bool teleport);
   void ApplySettings(BodyRecord& body);

@@ -130,6 +130,7 @@ void Rigidbody::MovePosition(const Vector3& position) {
 
 Vector3 Rigidbody::worldCenterOfMass() const {
   if (!record_) return transform().position();
+  Simulation().Regroup();
   return transform().position() + transform().rotation() * record_->centerOfMass;
 }
 
