@@ -3,6 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <memory>
 #include <random>
 #include <thread>
 
@@ -10,6 +12,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/GameWindow.h"
+#include "engine/render/gl/GlRenderer.h"
 
 namespace korvandel {
 namespace {
@@ -20,11 +24,46 @@ void RequestStop(int) {
   stopRequested = true;
 }
 
+// The window and its renderer, or nothing when the game runs headless. The window is made
+// before the engine and outlives it, so the renderer (an engine service) releases its GL
+// objects while the context still exists.
+struct Display {
+  std::unique_ptr<engine::GameWindow> window;
+  engine::gl::GlRenderer* renderer = nullptr;
+
+  void Open(const Options& options) {
+    window = std::make_unique<engine::GameWindow>(
+        engine::WindowSettings{.width = options.windowWidth,
+                               .height = options.windowHeight,
+                               .visible = options.screenshot.empty()});
+  }
+  // Once the engine exists: false when there is nothing to draw into.
+  bool StartRenderer() {
+    if (!window->ready()) {
+      engine::Log::Error("RENDER ERROR -> no window (" + window->error() +
+                         "): the game runs headless.");
+      return false;
+    }
+    renderer = &engine::Engine::Current().Service<engine::gl::GlRenderer>();
+    if (!renderer->ready()) renderer = nullptr;
+    return renderer != nullptr;
+  }
+  void Present() {
+    if (renderer) window->Present();
+  }
+};
+
 }  // namespace
 
 int RunGame(const Options& options) {
-  if (!options.headless) engine::Log::Info("There is no renderer yet: the game runs headless.");
-
+  const bool screenshot = !options.screenshot.empty();
+  if (screenshot) {
+    // Pictures are made without a display and without sound, unless the caller chose drivers.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+  }
+  Display display;
+  if (!options.headless) display.Open(options);
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
 
@@ -34,20 +73,36 @@ int RunGame(const Options& options) {
   config.dataDir = options.dataDir;
   config.clock = std::make_unique<engine::SteppedClock>(frameSeconds);
   config.seed = options.seed.value_or(std::random_device{}());
-  // Until there is a renderer every run is headless; services pick their null devices from this.
-  config.settings.emplace("headless", "1");
+  // Services pick their null devices from this: headless runs and screenshots play no sound.
+  if (options.headless || screenshot) config.settings.emplace("headless", "1");
   config.settings.insert(options.serviceSettings.begin(), options.serviceSettings.end());
   engine::Engine game(std::move(config));
   // Reads the authored physics settings now, so a bad file is reported at start.
   game.Service<engine::PhysicsWorld>();
 
+  if (!options.headless && !display.StartRenderer() && screenshot) return 1;
+
   if (!engine::SceneManager::LoadSceneImmediately(0)) return 1;
 
-  if (options.seconds) {
+  const std::optional<double> seconds =
+      options.seconds ? options.seconds : (screenshot ? std::optional(3.0) : std::nullopt);
+  if (seconds) {
     // Simulated time, as fast as the CPU allows.
-    while (game.time().unscaledTime < *options.seconds - 1e-9 && !stopRequested &&
-           !game.quitRequested())
+    auto running = [&] {
+      return game.time().unscaledTime < *seconds - 1e-9 && !stopRequested && !game.quitRequested();
+    };
+    while (running()) {
       game.Frame();
+      // The picture is of the last frame, read before it is presented.
+      if (screenshot && !running()) {
+        std::string error;
+        if (!display.renderer->SaveScreenshot(options.screenshot, error)) {
+          engine::Log::Error("RENDER ERROR -> screenshot: " + error);
+          return 1;
+        }
+      }
+      display.Present();
+    }
   } else {
     // Until stopped, at the pace of a real device.
     auto next = std::chrono::steady_clock::now();
@@ -55,6 +110,7 @@ int RunGame(const Options& options) {
         std::chrono::duration<double>(frameSeconds));
     while (!stopRequested && !game.quitRequested()) {
       game.Frame();
+      display.Present();
       next += frame;
       std::this_thread::sleep_until(next);
     }

@@ -6,6 +6,18 @@
 namespace korvandel {
 namespace {
 
+// "WxH", each side from 64 to 8192.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  auto [widthEnd, widthError] = std::from_chars(begin, begin + x, width);
+  auto [heightEnd, heightError] = std::from_chars(begin + x + 1, end, height);
+  return widthError == std::errc() && widthEnd == begin + x && heightError == std::errc() &&
+         heightEnd == end && width >= 64 && width <= 8192 && height >= 64 && height <= 8192;
+}
+
 template <typename Number>
 bool ParseNumber(const std::string& text, Number& out) {
   const char* end = text.data() + text.size();
@@ -90,11 +102,26 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments,
         return result;
       }
       options.fps = fps;
+    } else if (argument == "--window") {
+      if (!value(text)) return result;
+      if (!ParseWindowSize(text, options.windowWidth, options.windowHeight)) {
+        result.error = "--window takes WIDTHxHEIGHT, each from 64 to 8192, not '" + text + "'";
+        return result;
+      }
+    } else if (argument == "--screenshot") {
+      if (!value(text)) return result;
+      if (text.empty()) {
+        result.error = "--screenshot needs a file name";
+        return result;
+      }
+      options.screenshot = text;
     } else {
       result.error = "unknown option '" + argument + "' (see --help)";
       return result;
     }
   }
+  if (options.headless && !options.screenshot.empty())
+    result.error = "--screenshot draws the game and --headless draws nothing: choose one";
   return result;
 }
 
@@ -107,6 +134,9 @@ std::string UsageText() {
   --seed N          seed the game's random generator, so a run replays exactly
   --seconds S       run S seconds of game time, then quit cleanly
   --fps N           headless frames per simulated second (default 60)
+  --window WxH      the window's size (default 540x960, portrait; it can be resized)
+  --screenshot F    draw without a display (SDL's offscreen driver) and write the last frame
+                    to the PNG file F; runs --seconds S of game time (default 3)
   --print-state     print the saved state as JSON and exit
   --reset-state     delete the saved state first, as on a fresh install
   --analytics-url U where analytics events are sent (also KORVANDEL_ANALYTICS_URL);

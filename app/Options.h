@@ -19,6 +19,11 @@ struct Options {
   std::optional<std::uint32_t> seed;
   std::optional<double> seconds;
   int fps = 60;
+  // The window's size in the desktop's units, portrait like a phone.
+  int windowWidth = 540;
+  int windowHeight = 960;
+  // Where --screenshot writes the last frame as a PNG; empty for none.
+  std::filesystem::path screenshot;
   bool printState = false;
   bool resetState = false;
   bool help = false;

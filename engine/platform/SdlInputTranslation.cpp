@@ -18,9 +18,19 @@ Vector2 FromFinger(float x, float y) {
   return Vector2(x * size.x, (1.0f - y) * size.y);
 }
 
-// Headless there is no window, and the mouse's window pixels are the screen's.
-Vector2 FromMouse(int x, int y) {
-  return Vector2(static_cast<float>(x), ScreenSize().y - static_cast<float>(y));
+// SDL gives the mouse in the window's units, which on a high-DPI display are several of the
+// drawable's pixels each. Headless there is no window, and the mouse's units are the screen's.
+Vector2 FromMouse(Uint32 windowId, int x, int y) {
+  Vector2 scale(1.0f);
+  if (SDL_Window* window = windowId ? SDL_GetWindowFromID(windowId) : nullptr) {
+    int units[2] = {0, 0}, pixels[2] = {0, 0};
+    SDL_GetWindowSize(window, &units[0], &units[1]);
+    SDL_GL_GetDrawableSize(window, &pixels[0], &pixels[1]);
+    if (units[0] > 0 && units[1] > 0 && pixels[0] > 0 && pixels[1] > 0)
+      scale = Vector2(static_cast<float>(pixels[0]) / static_cast<float>(units[0]),
+                      static_cast<float>(pixels[1]) / static_cast<float>(units[1]));
+  }
+  return Vector2(static_cast<float>(x) * scale.x, ScreenSize().y - static_cast<float>(y) * scale.y);
 }
 
 struct MousePoint {
@@ -105,7 +115,8 @@ std::optional<InputEvent> FromMouseButton(const SDL_MouseButtonEvent& button, In
   if (button.which == SDL_TOUCH_MOUSEID) return std::nullopt;
   const int ours = FromSdlButton(button.button);
   if (ours < 0) return std::nullopt;
-  return InputEvent{.type = type, .position = FromMouse(button.x, button.y), .button = ours};
+  return InputEvent{
+      .type = type, .position = FromMouse(button.windowID, button.x, button.y), .button = ours};
 }
 
 std::optional<InputEvent> FromKey(const SDL_KeyboardEvent& key, InputEventType type) {
@@ -130,8 +141,9 @@ std::optional<InputEvent> InputEventFromSdl(const SDL_Event& event) {
     }
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
-      return InputEvent{.type = InputEventType::MouseMove,
-                        .position = FromMouse(event.motion.x, event.motion.y)};
+      return InputEvent{
+          .type = InputEventType::MouseMove,
+          .position = FromMouse(event.motion.windowID, event.motion.x, event.motion.y)};
     case SDL_MOUSEBUTTONDOWN:
       return FromMouseButton(event.button, InputEventType::MouseButtonDown);
     case SDL_MOUSEBUTTONUP:

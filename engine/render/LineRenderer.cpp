@@ -34,7 +34,9 @@ Vector3 LineRenderer::GetPosition(int index) const {
 }
 
 void LineRenderer::Reflect(TypeBuilder<LineRenderer>& type) {
-  type.Field("positions", &LineRenderer::positions_);
+  type.Field("positions", &LineRenderer::positions_)
+      .Field("width", &LineRenderer::width_)
+      .Field("color", &LineRenderer::color_);
 }
 
 namespace {

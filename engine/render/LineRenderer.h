@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 
 namespace engine {
@@ -21,6 +22,11 @@ class LineRenderer : public Behaviour {
   Vector3 GetPosition(int index) const;
   void SetPositions(std::vector<Vector3> positions) { positions_ = std::move(positions); }
   const std::vector<Vector3>& positions() const { return positions_; }
+  // In scene units, across the line as the camera sees it.
+  float width() const { return width_; }
+  void width(float value) { width_ = value; }
+  const Color& color() const { return color_; }
+  void color(const Color& value) { color_ = value; }
 
   static void Reflect(TypeBuilder<LineRenderer>& type);
 
@@ -28,6 +34,8 @@ class LineRenderer : public Behaviour {
   bool InRange(int index, const char* operation) const;
 
   std::vector<Vector3> positions_;
+  float width_ = 0.05f;
+  Color color_ = Colors::white;
 };
 
 }  // namespace engine

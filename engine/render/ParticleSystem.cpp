@@ -17,13 +17,17 @@ void ParticleSystem::Play() {
 
 void ParticleSystem::Stop() {
   emitting_ = false;
-  deaths_.clear();
+  particles_.clear();
+}
+
+void ParticleSystem::Awake() {
+  if (playOnAwake_) Play();
 }
 
 void ParticleSystem::Update() {
   const float delta = Time::deltaTime();
   clock_ += delta;
-  while (!deaths_.empty() && Reached(clock_, deaths_.front())) deaths_.pop_front();
+  while (!particles_.empty() && Reached(clock_, particles_.front().death)) particles_.pop_front();
   if (emitting_) Emit(delta);
 }
 
@@ -41,7 +45,7 @@ void ParticleSystem::Emit(float delta) {
   const double whole = std::floor(emitCarry_);
   emitCarry_ -= whole;
   for (int i = 0; i < static_cast<int>(whole) && particleCount() < maxParticles_; ++i)
-    deaths_.push_back(clock_ + startLifetime_);
+    particles_.push_back({clock_ + startLifetime_, emitted_++});
 }
 
 void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& type) {
@@ -50,6 +54,11 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& type) {
       .Field("rateOverTime", &ParticleSystem::rateOverTime_)
       .Field("startLifetime", &ParticleSystem::startLifetime_)
       .Field("maxParticles", &ParticleSystem::maxParticles_)
+      .Field("startSpeed", &ParticleSystem::startSpeed_)
+      .Field("startSize", &ParticleSystem::startSize_)
+      .Field("startColor", &ParticleSystem::startColor_)
+      .Field("additive", &ParticleSystem::additive_)
+      .Field("playOnAwake", &ParticleSystem::playOnAwake_)
       .Method("Play", &ParticleSystem::Play)
       .Method("Stop", &ParticleSystem::Stop);
 }

@@ -45,18 +45,31 @@ TEST(PlayerProgramTest, ResetStateStartsOverAsAFreshInstall) {
   EXPECT_EQ(nlohmann::json::parse(reset.out), nlohmann::json::object());
 }
 
-TEST(PlayerProgramTest, WithoutHeadlessItSaysItRunsHeadless) {
+TEST(PlayerProgramTest, WithoutAWindowItSaysItRunsHeadless) {
   TempDir data;
-  const ProcessResult run = RunGameBinary({"--seconds", "0.1", "--data-dir", data.path()});
+  // SDL's dummy video driver has no GL windows, like a machine without a display.
+  const ProcessResult run = RunGameBinary({"--seconds", "0.1", "--data-dir", data.path()},
+                                          {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_NE(run.err.find("There is no renderer yet: the game runs headless."), std::string::npos)
-      << run.err;
+  EXPECT_NE(run.err.find("RENDER ERROR -> no window ("), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("): the game runs headless."), std::string::npos) << run.err;
 }
 
 TEST(PlayerProgramTest, BadOptionsGiveOneLineAndStatusTwo) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"--bogus"},      {"--seconds"},  {"--seconds", "soon"}, {"--seconds", "-1"}, {"--fps", "0"},
-      {"--seed", "-4"}, {"--data-dir"}, {"--data-dir", ""},    {"--fps", "60x"}};
+  const std::vector<std::vector<std::string>> cases = {{"--bogus"},
+                                                       {"--seconds"},
+                                                       {"--seconds", "soon"},
+                                                       {"--seconds", "-1"},
+                                                       {"--fps", "0"},
+                                                       {"--seed", "-4"},
+                                                       {"--data-dir"},
+                                                       {"--data-dir", ""},
+                                                       {"--fps", "60x"},
+                                                       {"--window", "540"},
+                                                       {"--window", "10x960"},
+                                                       {"--window", "540x960x2"},
+                                                       {"--screenshot"},
+                                                       {"--headless", "--screenshot", "a.png"}};
   for (const auto& arguments : cases) {
     const ProcessResult run = RunGameBinary(arguments);
     EXPECT_EQ(run.exitCode, 2) << arguments.front();
@@ -69,7 +82,7 @@ TEST(PlayerProgramTest, HelpListsTheOptions) {
   const ProcessResult help = RunGameBinary({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   for (const char* option : {"--headless", "--data-dir", "--seed", "--seconds", "--fps",
-                             "--print-state", "--reset-state"})
+                             "--print-state", "--reset-state", "--window", "--screenshot"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 

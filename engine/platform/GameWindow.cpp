@@ -1,0 +1,63 @@
+#include "engine/platform/GameWindow.h"
+
+#include <SDL.h>
+
+#include "engine/render/Screen.h"
+
+namespace engine {
+
+GameWindow::GameWindow(const WindowSettings& settings) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error_ = SDL_GetError();
+    return;
+  }
+  videoStarted_ = true;
+  if (!Create(settings, false) && !Create(settings, true)) return;
+  // The frame pace is the game loop's; waiting for the display as well would halve it.
+  SDL_GL_SetSwapInterval(0);
+  UpdateScreenSize();
+}
+
+bool GameWindow::Create(const WindowSettings& settings, bool gles) {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= settings.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+  window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             settings.width, settings.height, flags);
+  if (window_) context_ = SDL_GL_CreateContext(window_);
+  if (context_) {
+    gles_ = gles;
+    return true;
+  }
+  error_ = SDL_GetError();
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  return false;
+}
+
+GameWindow::~GameWindow() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void GameWindow::UpdateScreenSize() {
+  if (!window_) return;
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(window_, &width, &height);
+  Screen::SetResolution(width, height);
+}
+
+void GameWindow::Present() {
+  if (!window_) return;
+  SDL_GL_SwapWindow(window_);
+  UpdateScreenSize();
+}
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#include "engine/render/gl/GlInterfaceRenderer.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifetime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ComponentLookup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine::gl {
+namespace {
+
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+TextPlacement PlacementOf(TextAnchor anchor) {
+  const int index = static_cast<int>(anchor);
+  const float columns[] = {0.0f, 0.5f, 1.0f};
+  const float rows[] = {1.0f, 0.5f, 0.0f};
+  return {columns[index % 3], rows[index / 3]};
+}
+
+// The alpha the enabled canvas groups on this very object multiply in.
+float OwnGroupAlpha(const GameObject& object) {
+  float alpha = 1.0f;
+  for (const auto& component : object.components()) {
+    if (!IsComponentOf<CanvasGroup>(*component)) continue;
+    const auto& group = static_cast<const CanvasGroup&>(*component);
+    if (group.enabled()) alpha *= group.alpha();
+  }
+  return alpha;
+}
+
+Color Faded(Color color, float alpha) {
+  color.a *= alpha;
+  return color;
+}
+
+}  // namespace
+
+GlInterfaceRenderer::GlInterfaceRenderer(GlQuadBatch& quads, GlTextures& textures)
+    : quads_(quads), textures_(textures) {}
+
+bool GlInterfaceRenderer::Build(std::string& error) {
+  return font_.Load(kFontFile, error);
+}
+
+void GlInterfaceRenderer::Render(int width, int height, GlFrameStats& stats) {
+  std::vector<Canvas*> roots;
+  for (Canvas* canvas : FindObjectsOfType<Canvas>())
+    if (canvas->enabled() && canvas->isRootCanvas()) roots.push_back(canvas);
+  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    return std::tuple(a->sortingOrder(), a->creationSerial()) <
+           std::tuple(b->sortingOrder(), b->creationSerial());
+  });
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  const int callsBefore = quads_.drawCalls();
+  quads_.Begin(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height)));
+  for (Canvas* canvas : roots) {
+    canvas->Refresh();
+    DrawElement(canvas->gameObject(), 1.0f, stats);
+  }
+  quads_.Flush();
+  stats.drawCalls += quads_.drawCalls() - callsBefore;
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlInterfaceRenderer::DrawElement(GameObject& object, float alpha, GlFrameStats& stats) {
+  if (!object.activeSelf()) return;
+  alpha *= OwnGroupAlpha(object);
+  if (alpha <= 0.0f) return;
+  for (std::size_t i = 0; i < object.components().size(); ++i) {
+    const Component& component = *object.components()[i];
+    if (IsComponentOf<Image>(component)) {
+      const auto& image = static_cast<const Image&>(component);
+      if (!image.enabled()) continue;
+      const auto corners = image.rectTransform().GetWorldCorners();
+      const GLuint texture = textures_.Find(image.sprite());
+      quads_.Add(corners, Faded(image.color(), alpha),
+                 texture ? QuadMode::Textured : QuadMode::Plain, texture);
+      stats.triangles += 2;
+    } else if (IsComponentOf<Text>(component)) {
+      const auto& label = static_cast<const Text&>(component);
+      if (!label.enabled() || label.text().empty()) continue;
+      const RectTransform& rect = label.rectTransform();
+      const auto corners = rect.GetWorldCorners();
+      const Vector2 min(std::min(corners[0].x, corners[2].x), std::min(corners[0].y, corners[2].y));
+      const Vector2 max(std::max(corners[0].x, corners[2].x), std::max(corners[0].y, corners[2].y));
+      const float layoutHeight = rect.rect().height;
+      const float pixelsPerUnit = layoutHeight > 0.0f ? (max.y - min.y) / layoutHeight : 1.0f;
+      font_.Draw(quads_, label.text(), static_cast<float>(label.fontSize()) * pixelsPerUnit, min,
+                 max, PlacementOf(label.alignment()), Faded(label.color(), alpha));
+    }
+  }
+  for (Transform* child : object.transform().children())
+    DrawElement(child->gameObject(), alpha, stats);
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,94 @@
+#include "engine/render/gl/GlQuadBatch.h"
+
+#include <cstdint>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace engine::gl {
+namespace {
+
+const void* Offset(std::size_t bytes) {
+  return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
+}
+
+constexpr std::array<Vector2, 4> kUnitUvs{{{0, 0}, {0, 1}, {1, 1}, {1, 0}}};
+
+}  // namespace
+
+GlQuadBatch::GlQuadBatch() = default;
+
+GlQuadBatch::~GlQuadBatch() {
+  if (!vao_) return;
+  glDeleteVertexArrays(1, &vao_);
+  glDeleteBuffers(1, &buffer_);
+  glDeleteBuffers(1, &indices_);
+}
+
+void GlQuadBatch::Build(bool gles, std::string& error) {
+  ready_ = program_.Build(kQuadShader, gles, error);
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glGenBuffers(1, &buffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        Offset(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, color)));
+  glGenBuffers(1, &indices_);
+  glBindVertexArray(0);
+}
+
+void GlQuadBatch::Begin(const glm::mat4& matrix) {
+  Flush();
+  matrix_ = matrix;
+}
+
+void GlQuadBatch::Add(const std::array<Vector3, 4>& corners, const Color& color, QuadMode mode,
+                      GLuint texture, const std::array<Vector2, 4>* uvs) {
+  if (mode != mode_ || texture != texture_) {
+    Flush();
+    mode_ = mode;
+    texture_ = texture;
+  }
+  const std::array<Vector2, 4>& at = uvs ? *uvs : kUnitUvs;
+  for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], at[i], color});
+}
+
+void GlQuadBatch::Flush() {
+  if (vertices_.empty() || !ready_) {
+    vertices_.clear();
+    return;
+  }
+  const std::size_t quads = vertices_.size() / 4;
+  glBindVertexArray(vao_);
+  if (quads * 6 > indexCapacity_) {
+    std::vector<std::uint32_t> indices;
+    indices.reserve(quads * 6);
+    for (std::uint32_t q = 0; q < quads; ++q) {
+      const std::uint32_t b = q * 4;
+      indices.insert(indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    indexCapacity_ = indices.size();
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+               vertices_.data(), GL_STREAM_DRAW);
+  program_.Use();
+  glUniformMatrix4fv(program_.Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix_));
+  glUniform1i(program_.Uniform("uMode"), static_cast<int>(mode_));
+  glUniform1i(program_.Uniform("uTexture"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+  ++drawCalls_;
+  glBindVertexArray(0);
+  vertices_.clear();
+}
+
+}  // namespace engine::gl

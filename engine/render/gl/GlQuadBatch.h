@@ -1,0 +1,58 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <glm/mat4x4.hpp>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector.h"
+#include "engine/render/gl/GlProgram.h"
+
+namespace engine::gl {
+
+// How a batch of quads colours its pixels (the quad shader's modes).
+enum class QuadMode { Plain = 0, Textured = 1, Glyph = 2, SoftDot = 3 };
+
+// Quads gathered while one texture and mode hold, and drawn in one call when either changes
+// or the batch is flushed. Interface, sprites, particles and lines all go through it.
+class GlQuadBatch {
+ public:
+  GlQuadBatch();
+  ~GlQuadBatch();
+  GlQuadBatch(const GlQuadBatch&) = delete;
+  GlQuadBatch& operator=(const GlQuadBatch&) = delete;
+
+  // The matrix from the quads' space to clip space; flushes what was gathered before.
+  void Begin(const glm::mat4& matrix);
+  // Corners in order round the quad; uv (0,0) at the first, (1,1) at the third.
+  void Add(const std::array<Vector3, 4>& corners, const Color& color, QuadMode mode,
+           GLuint texture = 0, const std::array<Vector2, 4>* uvs = nullptr);
+  void Flush();
+  int drawCalls() const { return drawCalls_; }
+  void ResetCounters() { drawCalls_ = 0; }
+  bool ready() const { return ready_; }
+  void Build(bool gles, std::string& error);
+
+ private:
+  struct Vertex {
+    Vector3 position;
+    Vector2 uv;
+    Color color;
+  };
+
+  GlProgram program_;
+  bool ready_ = false;
+  GLuint vao_ = 0;
+  GLuint buffer_ = 0;
+  GLuint indices_ = 0;
+  std::size_t indexCapacity_ = 0;
+  glm::mat4 matrix_{1.0f};
+  QuadMode mode_ = QuadMode::Plain;
+  GLuint texture_ = 0;
+  std::vector<Vertex> vertices_;
+  int drawCalls_ = 0;
+};
+
+}  // namespace engine::gl

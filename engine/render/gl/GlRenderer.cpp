@@ -1,0 +1,92 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/gl/GlInterfaceRenderer.h"
+#include "engine/render/gl/GlQuadBatch.h"
+#include "engine/render/gl/GlRenderTarget.h"
+#include "engine/render/gl/GlTextures.h"
+#include "engine/render/gl/GlWorldRenderer.h"
+
+namespace engine::gl {
+
+GlRenderer::GlRenderer()
+    : EngineService({FramePhase::Render}),
+      quads_(std::make_unique<GlQuadBatch>()),
+      textures_(std::make_unique<GlTextures>(Engine::Current().config().contentRoot)),
+      world_(std::make_unique<GlWorldRenderer>(*quads_, *textures_)),
+      interface_(std::make_unique<GlInterfaceRenderer>(*quads_, *textures_)),
+      scene_(std::make_unique<GlRenderTarget>(GlRenderTarget::Kind::ColorAndDepth)) {
+  const bool gles = !epoxy_is_desktop_gl();
+  quads_->Build(gles, error_);
+  ready_ = quads_->ready() && world_->Build(gles, error_) && interface_->Build(error_);
+  if (!ready_) Log::Error("RENDER ERROR -> GlRenderer: " + error_);
+}
+
+GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::OnPhase(FramePhase /*phase*/) {
+  RenderFrame();
+}
+
+void GlRenderer::RenderFrame() {
+  if (!ready_) return;
+  GlFrameStats stats;
+  quads_->ResetCounters();
+  const int width = Screen::width(), height = Screen::height();
+  if (const Camera* camera = Camera::main()) {
+    const int renderWidth = Screen::renderWidth(), renderHeight = Screen::renderHeight();
+    world_->Render(*camera, *scene_, renderWidth, renderHeight, stats);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_->framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, renderWidth, renderHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      renderWidth == width && renderHeight == height ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    world_->Clear();
+  }
+  interface_->Render(width, height, stats);
+  lastFrame_ = stats;
+}
+
+std::vector<unsigned char> GlRenderer::ReadPixels() const {
+  const int width = Screen::width(), height = Screen::height();
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  // GL's rows start at the bottom; the picture is opaque whatever the blending left in alpha.
+  std::vector<unsigned char> image(pixels.size());
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::copy_n(pixels.data() + (height - 1 - y) * row, row, image.data() + y * row);
+  for (std::size_t i = 3; i < image.size(); i += 4) image[i] = 255;
+  return image;
+}
+
+bool GlRenderer::SaveScreenshot(const std::filesystem::path& file, std::string& error) const {
+  const std::vector<unsigned char> image = ReadPixels();
+  if (file.has_parent_path()) {
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+  }
+  if (!stbi_write_png(file.c_str(), Screen::width(), Screen::height(), 4, image.data(),
+                      Screen::width() * 4)) {
+    error = "cannot write " + file.string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine::gl

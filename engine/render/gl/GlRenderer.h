@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineService.h"
+#include "engine/render/gl/GlFrameStats.h"
+
+namespace engine::gl {
+
+class GlQuadBatch;
+class GlTextures;
+class GlWorldRenderer;
+class GlInterfaceRenderer;
+class GlRenderTarget;
+
+// Draws every frame into the current GL context's window: the main camera's view at the
+// render resolution (Screen::renderWidth/renderHeight, lowered by dynamic resolution) scaled
+// up to the window, then the interface at the window's full size. Made by the player program
+// once its window and GL context exist; headless there is none and nothing is drawn.
+class GlRenderer final : public EngineService {
+ public:
+  GlRenderer();
+  ~GlRenderer() override;
+
+  // False when the shaders or the font could not be made; `error()` says why.
+  bool ready() const { return ready_; }
+  const std::string& error() const { return error_; }
+
+  void OnPhase(FramePhase phase) override;
+  void RenderFrame();
+  const GlFrameStats& lastFrame() const { return lastFrame_; }
+
+  // What the window shows now (before it is presented): RGBA rows from the top.
+  std::vector<unsigned char> ReadPixels() const;
+  // Writes what the window shows now (before it is presented) as a PNG.
+  bool SaveScreenshot(const std::filesystem::path& file, std::string& error) const;
+
+ private:
+  bool ready_ = false;
+  std::string error_;
+  std::unique_ptr<GlQuadBatch> quads_;
+  std::unique_ptr<GlTextures> textures_;
+  std::unique_ptr<GlWorldRenderer> world_;
+  std::unique_ptr<GlInterfaceRenderer> interface_;
+  std::unique_ptr<GlRenderTarget> scene_;
+  GlFrameStats lastFrame_;
+};
+
+}  // namespace engine::gl

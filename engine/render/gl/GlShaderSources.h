@@ -1,0 +1,20 @@
+#pragma once
+
+namespace engine::gl {
+
+// Every shader of the renderer, in the subset GLSL 3.30 core and GLSL ES 3.00 share; the
+// program builder puts the version line (and the precision for ES) in front.
+struct ShaderSource {
+  const char* vertex;
+  const char* fragment;
+};
+
+extern const ShaderSource kLitShader;      // meshes: sun, ambient, shadow, fog; instanced
+extern const ShaderSource kShadowShader;   // meshes into the sun's depth map; instanced
+extern const ShaderSource kSkyShader;      // the sky behind everything, from the view rays
+extern const ShaderSource kQuadShader;     // coloured, textured or glyph quads: UI, sprites,
+                                           // particles, lines
+extern const ShaderSource kMaskShader;     // marked objects' silhouettes for the outline
+extern const ShaderSource kOutlineShader;  // the outline round the silhouettes, over the frame
+
+}  // namespace engine::gl

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+
+namespace engine::gl {
+
+// Sprite images by their content name: "ui/sound_on" is content/ui/sound_on.png, read once
+// through stb_image. A sprite without an image draws as its plain colour (texture 0), and
+// that is told once in the log so a missing picture is noticed.
+class GlTextures {
+ public:
+  explicit GlTextures(std::filesystem::path contentRoot);
+  ~GlTextures();
+  GlTextures(const GlTextures&) = delete;
+  GlTextures& operator=(const GlTextures&) = delete;
+
+  GLuint Find(const std::string& sprite);
+
+ private:
+  std::filesystem::path root_;
+  std::unordered_map<std::string, GLuint> textures_;
+};
+
+}  // namespace engine::gl

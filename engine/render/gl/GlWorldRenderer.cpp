@@ -1,0 +1,291 @@
+#include "engine/render/gl/GlWorldRenderer.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifetime.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/OutlineEffect.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace engine::gl {
+namespace {
+
+// One palette for the whole game: a warm afternoon over a desert road.
+const Vector3 kSunDirection = glm::normalize(Vector3(-0.35f, 0.85f, -0.4f));  // towards the sun
+const Vector3 kSunColor{1.0f, 0.93f, 0.8f};
+const Vector3 kAmbient{0.42f, 0.46f, 0.55f};
+const Vector3 kHorizon{0.86f, 0.82f, 0.74f};
+const Vector3 kZenith{0.27f, 0.53f, 0.9f};
+const Color kOutlineColor{1.0f, 0.86f, 0.2f, 1.0f};
+constexpr int kShadowMapSize = 2048;
+constexpr float kShadowHalfExtent = 30.0f;  // scene units round the camera's focus
+constexpr float kFogStart = 60.0f;
+constexpr float kFogEnd = 260.0f;
+
+glm::mat4 CameraTransform(const Camera& camera) {
+  const Transform& eye = camera.transform();
+  return glm::translate(glm::mat4(1.0f), eye.position()) * glm::mat4_cast(eye.rotation());
+}
+
+glm::mat4 ViewProjection(const Camera& camera, float aspect) {
+  const glm::mat4 projection = glm::perspectiveLH_NO(camera.fieldOfView() * kDeg2Rad, aspect,
+                                                     camera.nearClipPlane(), camera.farClipPlane());
+  return projection * glm::inverse(CameraTransform(camera));
+}
+
+// The sun's view of the ground ahead of the camera, where the cars are.
+glm::mat4 LightViewProjection(const Camera& camera) {
+  const Vector3 eye = camera.transform().position();
+  Vector3 focus = eye + camera.forward() * (kShadowHalfExtent * 0.8f);
+  focus.y = 0.0f;
+  const glm::mat4 view =
+      glm::lookAtLH(focus + kSunDirection * 80.0f, focus, Vector3(0.0f, 0.0f, 1.0f));
+  const glm::mat4 projection = glm::orthoLH_NO(-kShadowHalfExtent, kShadowHalfExtent,
+                                               -kShadowHalfExtent, kShadowHalfExtent, 1.0f, 200.0f);
+  return projection * view;
+}
+
+void AddRenderer(const MeshRenderer& renderer,
+                 std::unordered_map<const Mesh*, std::vector<MeshInstance>>& batches) {
+  batches[renderer.sharedMesh().get()].push_back(
+      {renderer.transform().localToWorldMatrix(), renderer.color()});
+}
+
+// A direction on the unit sphere picked by a particle's serial number.
+Vector3 ParticleDirection(std::uint64_t serial) {
+  std::uint64_t h = serial * 0x9E3779B97F4A7C15ull;
+  h ^= h >> 31;
+  h *= 0xBF58476D1CE4E5B9ull;
+  h ^= h >> 29;
+  const float u = static_cast<float>(h & 0xFFFF) / 65535.0f;
+  const float v = static_cast<float>((h >> 16) & 0xFFFF) / 65535.0f;
+  const float y = 1.0f - 2.0f * u;
+  const float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
+  const float angle = 2.0f * kPi * v;
+  return {r * std::cos(angle), y, r * std::sin(angle)};
+}
+
+}  // namespace
+
+GlWorldRenderer::GlWorldRenderer(GlQuadBatch& quads, GlTextures& textures)
+    : quads_(quads), textures_(textures) {}
+
+GlWorldRenderer::~GlWorldRenderer() {
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+}
+
+bool GlWorldRenderer::Build(bool gles, std::string& error) {
+  glGenVertexArrays(1, &emptyVao_);
+  return lit_.Build(kLitShader, gles, error) && shadow_.Build(kShadowShader, gles, error) &&
+         sky_.Build(kSkyShader, gles, error) && mask_.Build(kMaskShader, gles, error) &&
+         outline_.Build(kOutlineShader, gles, error);
+}
+
+void GlWorldRenderer::Clear() {
+  glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlWorldRenderer::GatherMeshes() {
+  for (auto& [mesh, instances] : visible_) instances.clear();
+  for (auto& [mesh, instances] : casters_) instances.clear();
+  for (const MeshRenderer* renderer : FindObjectsOfType<MeshRenderer>()) {
+    if (!renderer->enabled() || !renderer->sharedMesh()) continue;
+    AddRenderer(*renderer, visible_);
+    if (renderer->castShadows()) AddRenderer(*renderer, casters_);
+  }
+}
+
+void GlWorldRenderer::Render(const Camera& camera, GlRenderTarget& target, int width, int height,
+                             GlFrameStats& stats) {
+  GatherMeshes();
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  const glm::mat4 viewProjection = ViewProjection(camera, aspect);
+  const glm::mat4 lightViewProjection = LightViewProjection(camera);
+
+  DrawShadows(lightViewProjection, stats);
+  target.Bind(width, height);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawSky(viewProjection, stats);
+  DrawMeshes(camera, viewProjection, lightViewProjection, stats);
+  DrawEffects(camera, viewProjection, stats);
+  DrawOutlines(viewProjection, target, width, height, stats);
+}
+
+void GlWorldRenderer::DrawShadows(const glm::mat4& lightViewProjection, GlFrameStats& stats) {
+  shadowMap_.Bind(kShadowMapSize, kShadowMapSize);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  shadow_.Use();
+  glUniformMatrix4fv(shadow_.Uniform("uLightViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(lightViewProjection));
+  for (const auto& [mesh, instances] : casters_) {
+    if (instances.empty()) continue;
+    stats.triangles += meshes_.Draw(*mesh, instances);
+    ++stats.drawCalls;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlWorldRenderer::DrawSky(const glm::mat4& viewProjection, GlFrameStats& stats) {
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  sky_.Use();
+  glUniformMatrix4fv(sky_.Uniform("uInverseViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(glm::inverse(viewProjection)));
+  glUniform3fv(sky_.Uniform("uHorizon"), 1, glm::value_ptr(kHorizon));
+  glUniform3fv(sky_.Uniform("uZenith"), 1, glm::value_ptr(kZenith));
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  ++stats.drawCalls;
+  ++stats.triangles;
+}
+
+void GlWorldRenderer::DrawMeshes(const Camera& camera, const glm::mat4& viewProjection,
+                                 const glm::mat4& lightViewProjection, GlFrameStats& stats) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  lit_.Use();
+  glUniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniformMatrix4fv(lit_.Uniform("uLightViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(lightViewProjection));
+  glUniform3fv(lit_.Uniform("uSunDirection"), 1, glm::value_ptr(kSunDirection));
+  glUniform3fv(lit_.Uniform("uSunColor"), 1, glm::value_ptr(kSunColor));
+  glUniform3fv(lit_.Uniform("uAmbient"), 1, glm::value_ptr(kAmbient));
+  glUniform3fv(lit_.Uniform("uFogColor"), 1, glm::value_ptr(kHorizon));
+  glUniform2f(lit_.Uniform("uFogRange"), kFogStart, std::min(kFogEnd, camera.farClipPlane()));
+  const Vector3 eye = camera.transform().position();
+  glUniform3fv(lit_.Uniform("uCameraPosition"), 1, glm::value_ptr(eye));
+  glUniform1f(lit_.Uniform("uShadowTexel"), 1.0f / kShadowMapSize);
+  glUniform1i(lit_.Uniform("uShadowMap"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+  glActiveTexture(GL_TEXTURE0);
+  for (const auto& [mesh, instances] : visible_) {
+    if (instances.empty()) continue;
+    stats.triangles += meshes_.Draw(*mesh, instances);
+    ++stats.drawCalls;
+  }
+}
+
+void GlWorldRenderer::DrawEffects(const Camera& camera, const glm::mat4& viewProjection,
+                                  GlFrameStats& stats) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  const int callsBefore = quads_.drawCalls();
+  quads_.Begin(viewProjection);
+
+  for (const SpriteRenderer* sprite : FindObjectsOfType<SpriteRenderer>()) {
+    if (!sprite->enabled()) continue;
+    const glm::mat4& m = sprite->transform().localToWorldMatrix();
+    const auto at = [&](float x, float y) { return Vector3(m * Vector4(x, y, 0.0f, 1.0f)); };
+    const GLuint texture = textures_.Find(sprite->sprite());
+    quads_.Add({at(-0.5f, -0.5f), at(-0.5f, 0.5f), at(0.5f, 0.5f), at(0.5f, -0.5f)},
+               sprite->color(), texture ? QuadMode::Textured : QuadMode::SoftDot, texture);
+    stats.triangles += 2;
+  }
+
+  const Quaternion facing = camera.transform().rotation();
+  const Vector3 right = facing * Vector3(1, 0, 0), up = facing * Vector3(0, 1, 0);
+  for (const LineRenderer* line : FindObjectsOfType<LineRenderer>()) {
+    if (!line->enabled() || line->positionCount() < 2) continue;
+    const std::vector<Vector3>& points = line->positions();
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+      const Vector3 along = points[i + 1] - points[i];
+      Vector3 side = glm::cross(along, camera.forward());
+      if (glm::length(side) < 1e-6f) continue;
+      side = glm::normalize(side) * (line->width() * 0.5f);
+      quads_.Add({points[i] - side, points[i] + side, points[i + 1] + side, points[i + 1] - side},
+                 line->color(), QuadMode::Plain);
+      stats.triangles += 2;
+    }
+  }
+
+  for (bool additive : {false, true}) {
+    quads_.Flush();
+    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    for (const ParticleSystem* system : FindObjectsOfType<ParticleSystem>()) {
+      if (!system->enabled() || system->additive() != additive || system->particles().empty())
+        continue;
+      const Vector3 origin = system->transform().position();
+      const float lifetime = std::max(system->startLifetime(), 1e-3f);
+      for (const ParticleSystem::Particle& particle : system->particles()) {
+        const float age = static_cast<float>(lifetime - (particle.death - system->clock()));
+        const float t = std::clamp(age / lifetime, 0.0f, 1.0f);
+        const Vector3 centre =
+            origin + ParticleDirection(particle.serial) * system->startSpeed() * age;
+        const float half = system->startSize() * (1.0f - 0.5f * t) * 0.5f;
+        Color color = system->startColor();
+        color.a *= 1.0f - t;
+        const Vector3 r = right * half, u = up * half;
+        quads_.Add({centre - r - u, centre - r + u, centre + r + u, centre + r - u}, color,
+                   QuadMode::SoftDot);
+        stats.triangles += 2;
+      }
+    }
+  }
+  quads_.Flush();
+  stats.drawCalls += quads_.drawCalls() - callsBefore;
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_TRUE);
+}
+
+void GlWorldRenderer::DrawOutlines(const glm::mat4& viewProjection, GlRenderTarget& target,
+                                   int width, int height, GlFrameStats& stats) {
+  const OutlineEffect* effect = FindObjectOfType<OutlineEffect>();
+  if (!effect || !effect->isActiveAndEnabled()) return;
+  Batches marked;
+  for (GameObject* object : effect->OutlinedObjects())
+    for (const MeshRenderer* renderer : object->GetComponentsInChildren<MeshRenderer>())
+      if (renderer->enabled() && renderer->sharedMesh()) AddRenderer(*renderer, marked);
+  if (marked.empty()) return;
+
+  outlineMask_.Bind(width, height);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  mask_.Use();
+  glUniformMatrix4fv(mask_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  for (const auto& [mesh, instances] : marked) {
+    stats.triangles += meshes_.Draw(*mesh, instances);
+    ++stats.drawCalls;
+  }
+
+  target.Bind(width, height);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  outline_.Use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, outlineMask_.texture());
+  glUniform1i(outline_.Uniform("uMask"), 0);
+  glUniform2f(outline_.Uniform("uTexel"), 1.0f / width, 1.0f / height);
+  glUniform1f(outline_.Uniform("uWidth"), std::max(2.0f, height / 240.0f));
+  glUniform1f(outline_.Uniform("uFill"), std::clamp(effect->fillAmount(), 0.0f, 1.0f));
+  glUniform4f(outline_.Uniform("uColor"), kOutlineColor.r, kOutlineColor.g, kOutlineColor.b,
+              kOutlineColor.a);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  ++stats.drawCalls;
+  glEnable(GL_DEPTH_TEST);
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/content/SceneManager.h"
+#include "engine/render/OutlineEffect.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/engine/render/OffscreenView.h"
+#include "tests/support/SceneObjects.h"
+#include "tests/support/TempDir.h"
+
+namespace engine {
+namespace {
+
+using testing::Near;
+using testing::Rgb;
+
+// A camera 7 up and 10 back from the road's start, looking along the road (+x) and a little
+// down; the horizon lies a little above the middle of the picture.
+constexpr const char* kCamera = R"(
+  { "id": "cam", "name": "Cam", "tag": "MainCamera", "position": [-10, 7, 0],
+    "rotation": [20, 90, 0], "components": [{ "type": "Camera" }] })";
+
+constexpr const char* kRoad = R"(
+  { "id": "road", "name": "Road", "position": [200, -0.1, 0], "scale": [420, 0.2, 16],
+    "components": [{ "type": "MeshRenderer", "fields": { "mesh": "box", "color": "#5A5E66" } }] })";
+
+// One scene of the given objects in a content folder of its own.
+class GlRendererTest : public ::testing::Test {
+ protected:
+  testing::TempDir content;
+
+  std::unique_ptr<testing::OffscreenView> Open(const std::string& objects) {
+    testing::WriteFile(content.path() / "build.json", R"({ "scenes": ["scenes/s.json"] })");
+    testing::WriteFile(content.path() / "scenes/s.json", "{ \"objects\": [" + objects + "] }");
+    auto view = std::make_unique<testing::OffscreenView>(content.path());
+    if (view->ready()) {
+      EXPECT_TRUE(SceneManager::LoadSceneImmediately(0));
+    }
+    return view;
+  }
+};
+
+// The sky is blue above the horizon, the road is grey below it: the camera, the lit material
+// and the sky all work together.
+TEST_F(GlRendererTest, RoadBelowTheHorizonAndSkyAboveIt) {
+  auto view = Open(std::string(kCamera) + "," + kRoad);
+  ASSERT_TRUE(view->ready()) << view->error();
+  view->Frames(1);
+  const Rgb sky = view->At(135, 470);
+  EXPECT_GT(sky[2], sky[0] + 40) << "blue at the top";
+  const Rgb road = view->At(135, 20);
+  EXPECT_LT(std::abs(road[0] - road[2]), 40) << "grey at the bottom";
+  EXPECT_LT(road[0], 200);
+  EXPECT_FALSE(Near(view->At(135, 470), view->At(135, 20), 40));
+}
+
+TEST_F(GlRendererTest, ATintedMeshTakesItsRenderersColour) {
+  auto view = Open(std::string(kCamera) + "," + kRoad + R"(,
+    { "id": "car", "name": "Car", "position": [8, 0.7, 0], "scale": [4.4, 1.4, 2],
+      "components": [{ "type": "MeshRenderer", "fields": { "mesh": "box", "color": "#D64541" } }] })");
+  ASSERT_TRUE(view->ready()) << view->error();
+  view->Frames(1);
+  const Rgb car = view->At(135, 235);
+  EXPECT_GT(car[0], car[1] + 60) << "red in the middle of the picture";
+}
+
+TEST_F(GlRendererTest, APlayingParticleSystemChangesTheFrame) {
+  auto view = Open(std::string(kCamera) + "," + kRoad + R"(,
+    { "id": "fx", "name": "Fx", "position": [10, 2, 0],
+      "components": [{ "type": "ParticleSystem", "fields": { "rateOverTime": 200,
+        "startLifetime": 1, "startSpeed": 2, "startSize": 0.6, "startColor": "#FF9020" } }] })");
+  ASSERT_TRUE(view->ready()) << view->error();
+  view->Frames(20);
+  const std::vector<unsigned char> still = view->pixels();
+  testing::Get<ParticleSystem>("Fx").Play();
+  view->Frames(20);
+  EXPECT_NE(view->pixels(), still);
+}
+
+TEST_F(GlRendererTest, TheOutlineFillChangesTheOutlinedPixels) {
+  auto view = Open(std::string(kCamera) + "," + kRoad + R"(,
+    { "id": "crate", "name": "Crate", "position": [8, 1, 0], "scale": [2, 2, 2],
+      "components": [{ "type": "MeshRenderer", "fields": { "mesh": "box", "color": "#3A7BD5" } },
+                     { "type": "OutlineMarker" }] },
+    { "id": "outline", "name": "Outline",
+      "components": [{ "type": "OutlineEffect", "fields": { "fillAmount": 0 } }] })");
+  ASSERT_TRUE(view->ready()) << view->error();
+  view->Frames(1);
+  const std::vector<unsigned char> empty = view->pixels();
+  testing::Get<OutlineEffect>("Outline").fillAmount(1.0f);
+  view->Redraw();
+  const std::vector<unsigned char> filled = view->pixels();
+  EXPECT_NE(filled, empty);
+  testing::Get<OutlineEffect>("Outline").enabled(false);
+  view->Redraw();
+  const std::vector<unsigned char> off = view->pixels();
+  EXPECT_NE(off, empty) << "the rim goes with the effect";
+}
+
+// An interface image covers its rectangle in its colour, and a label's rectangle holds glyph
+// pixels in the label's colour on whatever lies behind.
+TEST_F(GlRendererTest, ImagesAndLabelsDrawInTheirRectangles) {
+  auto view = Open(R"(
+    { "id": "ui", "name": "UI", "components": [{ "type": "RectTransform" }, { "type": "Canvas" }] },
+    { "id": "panel", "name": "Panel", "parent": "ui", "components": [
+        { "type": "RectTransform", "fields": { "anchorMin": [0, 0], "anchorMax": [0, 0],
+          "pivot": [0, 0], "anchoredPosition": [20, 20], "sizeDelta": [100, 60] } },
+        { "type": "Image", "fields": { "color": "#20C040" } }] },
+    { "id": "label", "name": "Label", "parent": "ui", "components": [
+        { "type": "RectTransform", "fields": { "anchorMin": [0, 1], "anchorMax": [0, 1],
+          "pivot": [0, 1], "anchoredPosition": [10, -10], "sizeDelta": [250, 60] } },
+        { "type": "Text", "fields": { "text": "WWW", "fontSize": 48, "color": "#FFFFFF" } }] },
+    { "id": "faded", "name": "Faded", "parent": "ui", "components": [
+        { "type": "RectTransform", "fields": { "anchorMin": [1, 0], "anchorMax": [1, 0],
+          "pivot": [1, 0], "anchoredPosition": [-20, 20], "sizeDelta": [60, 60] } },
+        { "type": "CanvasGroup", "fields": { "alpha": 0 } },
+        { "type": "Image", "fields": { "color": "#FF0000" } }] })");
+  ASSERT_TRUE(view->ready()) << view->error();
+  view->Frames(1);
+  const Rgb background = view->At(135, 240);
+  EXPECT_TRUE(Near(view->At(70, 50), {0x20, 0xC0, 0x40}, 3)) << "inside the image";
+  EXPECT_TRUE(Near(view->At(140, 50), background, 3)) << "beside it";
+  EXPECT_TRUE(Near(view->At(230, 50), background, 3)) << "a group at alpha 0 hides its image";
+  int glyphPixels = 0;
+  for (int y = 410; y < 470; ++y)
+    for (int x = 10; x < 260; ++x) glyphPixels += Near(view->At(x, y), {255, 255, 255}, 20);
+  EXPECT_GT(glyphPixels, 300);
+  int strayPixels = 0;
+  for (int y = 300; y < 400; ++y)
+    for (int x = 10; x < 260; ++x) strayPixels += Near(view->At(x, y), {255, 255, 255}, 20);
+  EXPECT_EQ(strayPixels, 0) << "no glyph below the label's rectangle";
+}
+
+// The 3D view drawn at a lowered resolution still fills the window; the interface stays at
+// the window's size.
+TEST_F(GlRendererTest, ALoweredRenderResolutionStillFillsTheWindow) {
+  auto view = Open(std::string(kCamera) + "," + kRoad);
+  ASSERT_TRUE(view->ready()) << view->error();
+  Screen::RequestRenderResolution(135, 240);
+  EXPECT_EQ(Screen::renderWidth(), 135);
+  view->Frames(1);
+  EXPECT_GT(view->At(269, 479)[2], view->At(269, 479)[0] + 40) << "sky up to the top corner";
+  EXPECT_LT(view->At(269, 0)[0], 200) << "road down to the bottom corner";
+  Screen::RequestRenderResolution(4000, 4000);
+  EXPECT_EQ(Screen::renderWidth(), Screen::width()) << "never more than the screen";
+}
+
+}  // namespace
+}  // namespace engine
