@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
@@ -143,6 +145,58 @@ INSTANTIATE_TEST_SUITE_P(
             "parse error at line 1, column 12: syntax error while parsing value - unexpected "
             "end of input; expected '[', '{', or a literal)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The game's own models: each one reads, and the humanoid has every body part the animator and
+// the rag doll move, as a node of its own.
+TEST(ContentModelsTest, EveryModelReadsAndTheBodyHasItsParts) {
+  testing::TestEngine game;
+  testing::LogCapture log;
+  struct FakeContext final : ReadContext {
+    [[noreturn]] void Fail(std::string_view expected) override {
+      throw std::runtime_error(std::string(expected));
+    }
+    void Enter(std::string_view) override {}
+    void Enter(std::size_t) override {}
+    void Leave() override {}
+    GameObject& FindObject(std::string_view) override { Fail("no objects"); }
+    std::shared_ptr<void> LoadAsset(std::string_view, const TypeInfo&) override { Fail("none"); }
+    TemplateRef LoadTemplate(std::string_view) override { Fail("none"); }
+  } context;
+  MeshLibrary& library = Engine::Current().Service<MeshLibrary>();
+  int models = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(KORVANDEL_CONTENT_DIR "/models")) {
+    SCOPED_TRACE(entry.path().filename().string());
+    ++models;
+    const auto mesh = library.Find("models/" + entry.path().filename().string(), context);
+    EXPECT_GT(mesh->triangleCount(), 0u);
+  }
+  EXPECT_GE(models, 7);
+  for (const char* part : {"Hips", "Spine", "Head", "ArmL", "ArmR", "LegL", "LegR"}) {
+    SCOPED_TRACE(part);
+    EXPECT_GT(library.Find(std::string("models/humanoid.gltf#") + part, context)->triangleCount(),
+              0u);
+  }
+  // A car fits the road's car size: 4.4 long, 2 wide, 1.4 high, standing on the road.
+  for (const char* car : {"models/car.gltf", "models/pickup.gltf"}) {
+    SCOPED_TRACE(car);
+    Vector3 low(1e9f), high(-1e9f);
+    for (const MeshVertex& vertex : library.Find(car, context)->vertices) {
+      low = glm::min(low, vertex.position);
+      high = glm::max(high, vertex.position);
+    }
+    EXPECT_NEAR(high.x - low.x, 4.4f, 0.1f);
+    EXPECT_NEAR(high.z - low.z, 2.0f, 0.1f);
+    EXPECT_NEAR(high.y, 1.4f, 0.1f);
+    EXPECT_NEAR(low.y, 0.0f, 0.05f);
+  }
+  EXPECT_EQ(log.lines(), std::vector<std::string>{});
+}
 
 }  // namespace
 }  // namespace engine
