@@ -21,7 +21,7 @@ Vector3 VelocityOf(const btCollisionObject& object) {
 
 std::vector<ContactEvent> ContactTracker::Collect(btCollisionDispatcher& dispatcher,
                                                   const PairFilter& filter) {
-  std::set<Pair> touching;
+  nowTouching_.clear();
   std::map<Pair, ContactEvent> fresh;
   const int manifolds = dispatcher.getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
@@ -39,8 +39,8 @@ std::vector<ContactEvent> ContactTracker::Collect(btCollisionDispatcher& dispatc
       const bool swap = colliderA->creationSerial() > colliderB->creationSerial();
       const Pair key = swap ? Pair{colliderB->creationSerial(), colliderA->creationSerial()}
                             : Pair{colliderA->creationSerial(), colliderB->creationSerial()};
-      touching.insert(key);
-      if (touching_.contains(key)) continue;
+      if (nowTouching_.empty() || nowTouching_.back() != key) nowTouching_.push_back(key);
+      if (std::binary_search(touching_.begin(), touching_.end(), key)) continue;
       ContactEvent& event = fresh[key];
       const Vector3 normal = FromBullet(point.m_normalWorldOnB);  // from b towards a
       const Vector3 at =
@@ -54,7 +54,9 @@ std::vector<ContactEvent> ContactTracker::Collect(btCollisionDispatcher& dispatc
       event.secondVelocity = VelocityOf(swap ? a : b);
     }
   }
-  touching_ = std::move(touching);
+  std::sort(nowTouching_.begin(), nowTouching_.end());
+  nowTouching_.erase(std::unique(nowTouching_.begin(), nowTouching_.end()), nowTouching_.end());
+  touching_.swap(nowTouching_);
   std::vector<ContactEvent> events;
   events.reserve(fresh.size());
   for (auto& [key, event] : fresh) events.push_back(std::move(event));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -38,7 +37,9 @@ class ContactTracker {
 
  private:
   using Pair = std::pair<std::uint64_t, std::uint64_t>;  // creation serials, lower first
-  std::set<Pair> touching_;
+  // Sorted; kept between steps with their storage.
+  std::vector<Pair> touching_;
+  std::vector<Pair> nowTouching_;
 };
 
 }  // namespace engine

@@ -41,6 +41,7 @@ struct BodyRecord {
   // stopped it, a kinematic one's from its move.
   Vector3 meetingVelocity{0.0f};
   bool shapeDirty = true;
+  bool inWorld = false;  // joins Bullet at the first regroup, with its colliders
 };
 
 // A Collider in the simulation. Triggers and colliders without a body have a collision object

@@ -83,6 +83,14 @@ void PhysicsWorld::Step(float seconds) {
   DeliverContacts(events, Engine::Current().world());
 }
 
+int PhysicsWorld::contactPointCount() const {
+  btCollisionDispatcher& dispatcher = scene_->dispatcher();
+  int points = 0;
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+    points += dispatcher.getManifoldByIndexInternal(i)->getNumContacts();
+  return points;
+}
+
 void PhysicsWorld::Sync() {
   DropDestroyed();
   Regroup();
@@ -112,8 +120,8 @@ void PhysicsWorld::Add(Rigidbody& component) {
     record.body->setLinearVelocity(ToBullet(component.velocity_));
     record.body->setAngularVelocity(ToBullet(component.angularVelocity_));
   }
-  scene_->world().addRigidBody(record.body.get());
-  // Colliders on the object and below belong to this body from now on.
+  // It enters Bullet at the next regroup, once colliders on the object and below have joined
+  // it; pushes before that already reach it.
   regroupNeeded_ = true;
 }
 
@@ -122,7 +130,7 @@ void PhysicsWorld::Remove(Rigidbody& component) {
   if (!record) return;
   component.velocity_ = FromBullet(record->body->getLinearVelocity());
   component.angularVelocity_ = FromBullet(record->body->getAngularVelocity());
-  scene_->world().removeRigidBody(record->body.get());
+  if (record->inWorld) scene_->world().removeRigidBody(record->body.get());
   for (auto& [serial, collider] : colliders_) {
     if (collider->body != record) continue;
     // It falls to a body further up, or stands still.
@@ -228,7 +236,7 @@ void PhysicsWorld::RegroupAll() {
     }
   }
   for (auto& [serial, body] : bodies_) {
-    if (body->shapeDirty) changed.push_back(body.get());
+    if (body->shapeDirty || !body->inWorld) changed.push_back(body.get());
   }
   // Bodies re-enter Bullet in creation order, which keeps runs repeatable.
   std::sort(changed.begin(), changed.end(), [](const auto* a, const auto* b) {
@@ -251,11 +259,12 @@ void PhysicsWorld::RegroupAll() {
 
 void PhysicsWorld::RebuildBody(BodyRecord& record) {
   btDiscreteDynamicsWorld& world = scene_->world();
-  world.removeRigidBody(record.body.get());
+  if (record.inWorld) world.removeRigidBody(record.body.get());
   shapes::BuildBody(record);
   ApplySettings(record);
   PlaceBody(record, true);
   world.addRigidBody(record.body.get());
+  record.inWorld = true;
 }
 
 void PhysicsWorld::ApplySettings(BodyRecord& record) {

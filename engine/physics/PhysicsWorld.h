@@ -56,6 +56,8 @@ class PhysicsWorld final : public EngineService {
   Vector3 gravity() const { return settings_.gravity; }
   void gravity(const Vector3& value);
   LayerMatrix& layers() { return settings_.layers; }
+  // Contact points Bullet holds now, touching or about to; for measurements.
+  int contactPointCount() const;
 
  private:
   void DropDestroyed();
