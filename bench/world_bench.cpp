@@ -1,0 +1,117 @@
+// The road and the chase in the real main scene, headless: the cost of one frame with ten enemy
+// cars and their gunmen on the road, a minute of game time, and whether a long drive stays
+// bounded in live objects and memory.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <fstream>
+#include <memory>
+
+#include "engine/content/SceneManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/World.h"
+#include "engine/store/StoreService.h"
+#include "game/flow/Saves.h"
+#include "game/world/CarMovement.h"
+#include "game/world/EnemyController.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+constexpr int kMainScene = 1;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+// Resident memory now and at its peak, in MiB.
+double ResidentMiB() {
+  long pages = 0;
+  long resident = 0;
+  std::ifstream("/proc/self/statm") >> pages >> resident;
+  return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
+}
+double PeakMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The main scene at a level of the third stage that asks for ten kills, with the player's car
+// switched on as the run does; nothing is thrown, so the chase goes on.
+class Run {
+ public:
+  Run() {
+    engine::EngineConfig config;
+    config.contentRoot = KORVANDEL_CONTENT_DIR;
+    config.dataDir = data_.path();
+    config.clock = std::make_unique<engine::SteppedClock>(kFrameSeconds);
+    engine_ = std::make_unique<engine::Engine>(std::move(config));
+    engine::SaveStore& store = engine::CurrentSaveStore();
+    store.SaveInt(game::Saves::STAGE_SAVEKEY, 2);
+    store.SaveInt(game::Saves::LEVEL_SAVEKEY, 1);
+    loaded_ = engine::SceneManager::LoadSceneImmediately(kMainScene);
+    engine_->Frame();
+    if (loaded_) Controller().playerCarTransform->gameObject().GetComponent<game::CarMovement>()->Animate(true);
+  }
+
+  bool loaded() const { return loaded_; }
+  static game::EnemyController& Controller() {
+    return game::Singleton<game::EnemyController>::Instance();
+  }
+  // Ten regular cars at once, coming up from behind.
+  void SpawnTenCars() {
+    game::EnemyController& enemies = Controller();
+    enemies.maxEnemys = 10;
+    const engine::Vector3 player = enemies.playerCarTransform->position();
+    for (int i = 0; i < 10; ++i)
+      enemies.SpawnRandomEnemy(player - engine::Vector3(20.0f + 8.0f * i, 0.0f, 0.0f), true);
+  }
+  void Frame() { engine_->Frame(); }
+  void RunFor(double seconds) { engine_->RunFor(seconds); }
+  std::size_t LiveObjects() const { return engine_->world().LiveObjects().size(); }
+
+ private:
+  engine::testing::TempDir data_;
+  std::unique_ptr<engine::Engine> engine_;
+  bool loaded_ = false;
+};
+
+void FrameWithTenEnemyCars(benchmark::State& state) {
+  Run run;
+  if (!run.loaded()) return state.SkipWithError("the main scene did not load");
+  run.SpawnTenCars();
+  run.RunFor(1.0);  // swerved in and chasing, gunmen on their timers
+  for (auto _ : state) run.Frame();
+  state.counters["live_objects"] = static_cast<double>(run.LiveObjects());
+  state.counters["enemy_cars"] = static_cast<double>(Run::Controller().spawnedEnemys.size());
+}
+
+void MinuteOfDriving(benchmark::State& state) {
+  for (auto _ : state) {
+    Run run;
+    if (!run.loaded()) return state.SkipWithError("the main scene did not load");
+    run.RunFor(60.0);
+    state.counters["live_objects"] = static_cast<double>(run.LiveObjects());
+  }
+  state.counters["peak_MiB"] = PeakMiB();
+}
+
+void TenMinutesAgainstOne(benchmark::State& state) {
+  for (auto _ : state) {
+    Run run;
+    if (!run.loaded()) return state.SkipWithError("the main scene did not load");
+    run.RunFor(60.0);
+    state.counters["objects_1min"] = static_cast<double>(run.LiveObjects());
+    state.counters["resident_MiB_1min"] = ResidentMiB();
+    run.RunFor(540.0);
+    state.counters["objects_10min"] = static_cast<double>(run.LiveObjects());
+    state.counters["resident_MiB_10min"] = ResidentMiB();
+  }
+  state.counters["peak_MiB"] = PeakMiB();
+}
+
+BENCHMARK(FrameWithTenEnemyCars)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MinuteOfDriving)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(TenMinutesAgainstOne)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/content/Instantiate.h"
+#include "engine/content/Template.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/throwing/RagDollController.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/SceneObjects.h"
+#include "tests/support/TestEngine.h"
+
+namespace game {
+namespace {
+
+using engine::Vector3;
+using engine::testing::Get;
+using engine::testing::Named;
+
+// A two-part body under an animated root, weightless so pushes show as they are: hips of mass
+// 2 and an arm of mass 0.5, a switched-off part that the rag doll must leave alone, and a head
+// trigger. `rootFields` go to the rag doll; `animated` puts the gunman's animator on the root.
+void Build(const nlohmann::json& rootFields, bool animated = true,
+           const Vector3& rootRotation = {}) {
+  nlohmann::json rootComponents = {{{"type", "RagDollController"}, {"fields", rootFields}}};
+  if (animated)
+    rootComponents.insert(rootComponents.begin(),
+                          {{"type", "Animator"},
+                           {"fields", {{"controller", {{"asset", "anim/gunman.json"}}}}}});
+  auto part = [](const char* id, const char* parent, float mass, Vector3 at, bool active = true) {
+    return nlohmann::json{
+        {"id", id},
+        {"name", id},
+        {"parent", parent},
+        {"active", active},
+        {"position", {at.x, at.y, at.z}},
+        {"components",
+         {{{"type", "Rigidbody"},
+           {"fields", {{"mass", mass}, {"isKinematic", false}, {"useGravity", false}}}},
+          {{"type", "SphereCollider"}, {"fields", {{"radius", 0.1}}}}}}};
+  };
+  const nlohmann::json document = {
+      {"objects",
+       {{{"id", "man"},
+         {"name", "Man"},
+         {"rotation", {rootRotation.x, rootRotation.y, rootRotation.z}},
+         {"components", rootComponents}},
+        part("hips", "man", 2.0f, {0, 1, 0}),
+        part("arm", "hips", 0.5f, {1, 0, 0}),
+        part("spare", "hips", 1.0f, {-1, 0, 0}, false),
+        {{"id", "head"}, {"name", "HeadTrigger"}, {"parent", "man"}, {"active", false}}}}};
+  ASSERT_NE(engine::Instantiate(std::make_shared<const engine::Template>("body.json", document)),
+            nullptr);
+}
+
+const nlohmann::json kHips = {{"hipsRoot", {{"ref", "hips"}}}, {"headTrigger", {{"ref", "head"}}}};
+
+engine::Rigidbody& Body(const char* part) {
+  return Get<engine::Rigidbody>(part);
+}
+engine::Collider& ColliderOf(const char* part) {
+  return Get<engine::Collider>(part);
+}
+
+TEST(RagDollControllerTest, AfterStartTheBodyIsAnimatedWithItsHeadTriggerOn) {
+  engine::testing::TestEngine game;
+  engine::testing::LogCapture log;
+  Build(kHips);
+  game.Frame();
+  EXPECT_TRUE(Get<engine::Animator>("Man").enabled());
+  for (const char* part : {"hips", "arm"}) {
+    EXPECT_TRUE(Body(part).isKinematic()) << part;
+    EXPECT_FALSE(ColliderOf(part).enabled()) << part;
+  }
+  EXPECT_FALSE(Body("spare").isKinematic()) << "inactive parts are not the rag doll's";
+  EXPECT_TRUE(Named("HeadTrigger").activeSelf());
+  EXPECT_TRUE(log.errors().empty());
+
+  Get<RagDollController>("Man").ChangeRagDollState(false);
+  EXPECT_FALSE(Named("HeadTrigger").activeSelf()) << "every switch hides the head trigger";
+}
+
+struct PushCase {
+  const char* name;
+  nlohmann::json fields;
+  Vector3 rootRotation;
+  Vector3 impulse;  // what every part receives
+};
+
+void PrintTo(const PushCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class RagDollPushTest : public ::testing::TestWithParam<PushCase> {};
+
+TEST_P(RagDollPushTest, EveryPartFallsFreeWithTheSamePush) {
+  const PushCase& c = GetParam();
+  engine::testing::TestEngine game;
+  nlohmann::json fields = kHips;
+  fields.update(c.fields);
+  Build(fields, true, c.rootRotation);
+  game.Frame();
+  Get<RagDollController>("Man").ChangeRagDollState(true);
+  EXPECT_FALSE(Get<engine::Animator>("Man").enabled());
+  EXPECT_FALSE(Named("HeadTrigger").activeSelf());
+  for (const auto& [part, mass] : {std::pair{"hips", 2.0f}, std::pair{"arm", 0.5f}}) {
+    EXPECT_FALSE(Body(part).isKinematic()) << part;
+    EXPECT_TRUE(ColliderOf(part).enabled()) << part;
+    const Vector3 velocity = Body(part).velocity();
+    const Vector3 expected = c.impulse / mass;
+    EXPECT_NEAR(velocity.x, expected.x, 1e-3f) << part;
+    EXPECT_NEAR(velocity.y, expected.y, 1e-3f) << part;
+    EXPECT_NEAR(velocity.z, expected.z, 1e-3f) << part;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RagDollPushTest,
+    ::testing::Values(
+        PushCase{"DefaultsPushUpByFifteen", nlohmann::json::object(), {}, {0, 15, 0}},
+        PushCase{"UpIsTheOwnersUp", nlohmann::json::object(), {0, 0, 90}, {-15, 0, 0}},
+        PushCase{"BothPushesAddUp",
+                 {{"needToAddForceForward", true}, {"forceToAddVector", {0, 0, 2}}, {"forceToadd", 10}},
+                 {},
+                 {0, 10, 20}},
+        PushCase{"NoPush", {{"needToAddForceUp", false}}, {}, {0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct MissingCase {
+  const char* name;
+  bool animated;
+  bool hips;
+  const char* error;
+};
+
+void PrintTo(const MissingCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class RagDollMissingTest : public ::testing::TestWithParam<MissingCase> {};
+
+TEST_P(RagDollMissingTest, IsReportedWithTheObjectsName) {
+  const MissingCase& c = GetParam();
+  engine::testing::TestEngine game;
+  engine::testing::LogCapture log;
+  Build(c.hips ? kHips : nlohmann::json::object(), c.animated);
+  game.Frame();
+  EXPECT_EQ(log.errors(), std::vector<std::string>{c.error});
+  Get<RagDollController>("Man").ChangeRagDollState(true);  // and switching is harmless
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RagDollMissingTest,
+    ::testing::Values(
+        MissingCase{"Animator", false, true,
+                    "The variable 'anim' is need to be set in RagDollController script, object "
+                    "name : Man"},
+        MissingCase{"Hips", true, false,
+                    "The variable 'hipsRoot' is need to be set in RagDollController script, "
+                    "object name : Man"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace game
