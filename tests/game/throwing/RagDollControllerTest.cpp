@@ -23,43 +23,36 @@ using engine::Vector3;
 using engine::testing::Get;
 using engine::testing::Named;
 
-// A two-part body under an animated root, weightless so pushes show as they are: hips of mass
-// 2 and an arm of mass 0.5, a switched-off part that the rag doll must leave alone, and a head
-// trigger. `rootFields` go to the rag doll; `animated` puts the gunman's animator on the root.
+// The game's humanoid body under a root carrying the rag doll with `rootFields` (and the
+// gunman's animator when `animated`), a switched-off spare part on the spine that the rag doll
+// must leave alone, and a head trigger.
 void Build(const nlohmann::json& rootFields, bool animated = true,
            const Vector3& rootRotation = {}) {
   nlohmann::json rootComponents = {{{"type", "RagDollController"}, {"fields", rootFields}}};
   if (animated)
     rootComponents.insert(rootComponents.begin(),
-                          {{"type", "Animator"},
-                           {"fields", {{"controller", {{"asset", "anim/gunman.json"}}}}}});
-  auto part = [](const char* id, const char* parent, float mass, Vector3 at, bool active = true) {
-    return nlohmann::json{
-        {"id", id},
-        {"name", id},
-        {"parent", parent},
-        {"active", active},
-        {"position", {at.x, at.y, at.z}},
-        {"components",
-         {{{"type", "Rigidbody"},
-           {"fields", {{"mass", mass}, {"isKinematic", false}, {"useGravity", false}}}},
-          {{"type", "SphereCollider"}, {"fields", {{"radius", 0.1}}}}}}};
-  };
+                          nlohmann::json{{"type", "Animator"},
+                                         {"fields", {{"controller", {{"asset", "anim/gunman.json"}}}}}});
   const nlohmann::json document = {
       {"objects",
        {{{"id", "man"},
          {"name", "Man"},
          {"rotation", {rootRotation.x, rootRotation.y, rootRotation.z}},
          {"components", rootComponents}},
-        part("hips", "man", 2.0f, {0, 1, 0}),
-        part("arm", "hips", 0.5f, {1, 0, 0}),
-        part("spare", "hips", 1.0f, {-1, 0, 0}, false),
+        {{"id", "body"}, {"parent", "man"}, {"template", "templates/humanoid_body.json"}},
+        {{"id", "spare"},
+         {"name", "Spare"},
+         {"parent", "body/Spine"},
+         {"active", false},
+         {"components", {{{"type", "Rigidbody"}}, {{"type", "SphereCollider"}}}}},
         {{"id", "head"}, {"name", "HeadTrigger"}, {"parent", "man"}, {"active", false}}}}};
   ASSERT_NE(engine::Instantiate(std::make_shared<const engine::Template>("body.json", document)),
             nullptr);
 }
 
-const nlohmann::json kHips = {{"hipsRoot", {{"ref", "hips"}}}, {"headTrigger", {{"ref", "head"}}}};
+constexpr const char* kParts[] = {"Hips", "Spine", "Head", "ArmL", "ArmR", "LegL", "LegR"};
+
+const nlohmann::json kHips = {{"hipsRoot", {{"ref", "body"}}}, {"headTrigger", {{"ref", "head"}}}};
 
 engine::Rigidbody& Body(const char* part) {
   return Get<engine::Rigidbody>(part);
@@ -74,11 +67,11 @@ TEST(RagDollControllerTest, AfterStartTheBodyIsAnimatedWithItsHeadTriggerOn) {
   Build(kHips);
   game.Frame();
   EXPECT_TRUE(Get<engine::Animator>("Man").enabled());
-  for (const char* part : {"hips", "arm"}) {
+  for (const char* part : kParts) {
     EXPECT_TRUE(Body(part).isKinematic()) << part;
     EXPECT_FALSE(ColliderOf(part).enabled()) << part;
   }
-  EXPECT_FALSE(Body("spare").isKinematic()) << "inactive parts are not the rag doll's";
+  EXPECT_FALSE(Body("Spare").isKinematic()) << "inactive parts are not the rag doll's";
   EXPECT_TRUE(Named("HeadTrigger").activeSelf());
   EXPECT_TRUE(log.errors().empty());
 
@@ -109,11 +102,11 @@ TEST_P(RagDollPushTest, EveryPartFallsFreeWithTheSamePush) {
   Get<RagDollController>("Man").ChangeRagDollState(true);
   EXPECT_FALSE(Get<engine::Animator>("Man").enabled());
   EXPECT_FALSE(Named("HeadTrigger").activeSelf());
-  for (const auto& [part, mass] : {std::pair{"hips", 2.0f}, std::pair{"arm", 0.5f}}) {
+  for (const char* part : kParts) {
     EXPECT_FALSE(Body(part).isKinematic()) << part;
     EXPECT_TRUE(ColliderOf(part).enabled()) << part;
     const Vector3 velocity = Body(part).velocity();
-    const Vector3 expected = c.impulse / mass;
+    const Vector3 expected = c.impulse / Body(part).mass();
     EXPECT_NEAR(velocity.x, expected.x, 1e-3f) << part;
     EXPECT_NEAR(velocity.y, expected.y, 1e-3f) << part;
     EXPECT_NEAR(velocity.z, expected.z, 1e-3f) << part;

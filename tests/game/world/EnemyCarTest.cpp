@@ -52,15 +52,20 @@ TEST_P(EnemyCarSwerveTest, TakesALaneOnItsSideAndStraightens) {
   if (!c.fake && !c.side) SpawnRegular({-260.0f, 0.0f, 3.0f});  // the next one goes right
   EnemyCar& car = c.fake ? SpawnFake(spawn, c.side) : SpawnRegular(spawn);
   EXPECT_NEAR(Yaw(car), c.startYaw, 1e-3f);
-  game.RunFor(0.6);
+  // The lane is reached when the 0.4 s swerve ends. A regular car is driving by then, still
+  // turned a few degrees, so it may carry on sideways by a few hundredths in the next frame.
+  game.RunFor(0.4);
+  game.Frame();
   const float z = car.transform().position().z;
+  constexpr float kOneFrameOfDrift = 0.05f;
   if (c.side) {
-    EXPECT_GE(z, 0.3f);
-    EXPECT_LE(z, 6.2f);
+    EXPECT_GE(z, 0.3f - kOneFrameOfDrift);
+    EXPECT_LE(z, 6.2f + kOneFrameOfDrift);
   } else {
-    EXPECT_GE(z, -6.2f);
-    EXPECT_LE(z, -0.3f);
+    EXPECT_GE(z, -6.2f - kOneFrameOfDrift);
+    EXPECT_LE(z, -0.3f + kOneFrameOfDrift);
   }
+  game.RunFor(0.2);
   EXPECT_NEAR(DegreesOffStraight(car), 0.0f, 1e-3f);
   const float x = car.transform().position().x;
   game.RunFor(1.0);

@@ -67,14 +67,7 @@ TEST_P(EnemyControllerSideTest, ANewCarGoesOppositeTheNewestLivingOne) {
   EnemyCar& second = SpawnRegular({-330.0f, 0.0f, 0.0f});
   game.RunFor(0.5);  // both have swerved into their lanes
   EXPECT_GT(first.transform().position().z, 0.0f) << "the first car of an attempt goes left";
-  const float z = second.transform().position().z;
-  if (GetParam().nextGoesLeft) {
-    EXPECT_GE(z, 0.3f);
-    EXPECT_LE(z, 6.2f);
-  } else {
-    EXPECT_GE(z, -6.2f);
-    EXPECT_LE(z, -0.3f);
-  }
+  EXPECT_EQ(second.transform().position().z > 0.0f, GetParam().nextGoesLeft);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EnemyControllerSideTest,

@@ -91,7 +91,7 @@ TEST_F(ObstacleFinderTest, AtExactlyTheThresholdTheIndicatorStaysShown) {
 TEST_F(ObstacleFinderTest, AnObstacleLaidAfterTheFinderStartedIsWatchedToo) {
   Build({100.0f});
   ASSERT_EQ(Finder().obstacles.size(), 1u);
-  Author({ObstacleAt("later", 10.0f)});
+  Author(nlohmann::json::array({ObstacleAt("later", 10.0f)}));
   game.Frame();
   EXPECT_EQ(Finder().obstacles.size(), 2u);
   game.RunFor(0.2);
