@@ -49,7 +49,9 @@ class Run {
     store.SaveInt(game::Saves::LEVEL_SAVEKEY, 1);
     loaded_ = engine::SceneManager::LoadSceneImmediately(kMainScene);
     engine_->Frame();
-    if (loaded_) Controller().playerCarTransform->gameObject().GetComponent<game::CarMovement>()->Animate(true);
+    if (loaded_)
+      Controller().playerCarTransform->gameObject().GetComponent<game::CarMovement>()->Animate(
+          true);
   }
 
   bool loaded() const { return loaded_; }

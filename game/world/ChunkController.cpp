@@ -60,7 +60,8 @@ void ChunkController::RecycleOldestChunk() {
 Chunk* ChunkController::GenerateChunk() {
   Chunk* last = LastChunk();
   if (!last || !last->end) {
-    engine::Log::Error("CHUNK ERROR -> GenerateChunk: the road has no last piece with an end point");
+    engine::Log::Error(
+        "CHUNK ERROR -> GenerateChunk: the road has no last piece with an end point");
     return nullptr;
   }
   const engine::Vector3 endPosition = last->end->position();
@@ -68,9 +69,8 @@ Chunk* ChunkController::GenerateChunk() {
   const std::vector<engine::TemplateRef>& templates =
       withObstacle ? _chunkTemplatesWithObstacles : _chunkTemplatesList;
   if (templates.empty()) {
-    engine::Log::Error(withObstacle
-                           ? "CHUNK ERROR -> GenerateChunk: no road pieces with obstacles"
-                           : "CHUNK ERROR -> GenerateChunk: no plain road pieces");
+    engine::Log::Error(withObstacle ? "CHUNK ERROR -> GenerateChunk: no road pieces with obstacles"
+                                    : "CHUNK ERROR -> GenerateChunk: no plain road pieces");
     return nullptr;
   }
   const int index = engine::Random::Range(0, static_cast<int>(templates.size()));

@@ -40,7 +40,8 @@ void Enemy::Shoot() {
   if (!player || player->killed) return;
   if (Singleton<UIController>::Instance().LEVEL_COMPLETE()) return;
   const engine::Vector3 muzzle = _bulletPlace ? _bulletPlace->position() : transform().position();
-  if (engine::GameObject* shot = engine::Instantiate(_bullet, muzzle, engine::Quaternions::identity)) {
+  if (engine::GameObject* shot =
+          engine::Instantiate(_bullet, muzzle, engine::Quaternions::identity)) {
     if (Bullet* bullet = shot->GetComponent<Bullet>()) bullet->Initialize();
   }
   if (_bulletParticles) _bulletParticles->Play();

@@ -38,7 +38,8 @@ void EnemyCar::Initialize(bool toLeft, engine::Transform* playerTransform,
   _carMovement = gameObject().GetComponent<CarMovement>();
   _controller = &controller;
   _enemyList.clear();
-  for (Enemy* member : gameObject().GetComponentsInChildren<Enemy>()) _enemyList.emplace_back(member);
+  for (Enemy* member : gameObject().GetComponentsInChildren<Enemy>())
+    _enemyList.emplace_back(member);
   fakeEnemy = _fakeEnemy;
 
   PlayerAnimatorController* character = engine::FindObjectOfType<PlayerAnimatorController>();

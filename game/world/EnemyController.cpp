@@ -30,8 +30,8 @@ bool EnemyController::NextCarGoesLeft() const {
   return !newest || newest->transform().position().z < 0.0f;
 }
 
-void EnemyController::SpawnRandomEnemy(const engine::Vector3& position, bool side,
-                                       bool fakeEnemy, bool fakeside) {
+void EnemyController::SpawnRandomEnemy(const engine::Vector3& position, bool side, bool fakeEnemy,
+                                       bool fakeside) {
   if (!fakeEnemy) {
     if (static_cast<int>(spawnedEnemys.size()) >= maxEnemys) return;
     if (generatedEnemysCount >= _levelConfiguration.enemysCount) return;
@@ -46,7 +46,8 @@ void EnemyController::SpawnRandomEnemy(const engine::Vector3& position, bool sid
   if (!created) return;
   EnemyCar* car = created->GetComponent<EnemyCar>();
   if (!car) {
-    engine::Log::Error("ENEMY CONTROLLER ERROR -> SpawnRandomEnemy: a template without an EnemyCar");
+    engine::Log::Error(
+        "ENEMY CONTROLLER ERROR -> SpawnRandomEnemy: a template without an EnemyCar");
     engine::Destroy(*created);
     return;
   }
@@ -62,7 +63,8 @@ void EnemyController::SpawnRandomEnemy(const engine::Vector3& position, bool sid
 }
 
 void EnemyController::RemoveEnemyFromList(EnemyCar& _enemy) {
-  const auto found = std::find(spawnedEnemys.begin(), spawnedEnemys.end(), engine::Ref<EnemyCar>(_enemy));
+  const auto found =
+      std::find(spawnedEnemys.begin(), spawnedEnemys.end(), engine::Ref<EnemyCar>(_enemy));
   if (found != spawnedEnemys.end()) spawnedEnemys.erase(found);
   ++killedenemysCount;
   Singleton<UIController>::Instance().EnableEnemyUIPart(killedenemysCount - 1);

@@ -27,8 +27,8 @@ class EnemyController : public Singleton<EnemyController> {
   engine::Ref<engine::Transform> playerCarTransform;
   int maxEnemys = 3;
   std::vector<engine::Ref<EnemyCar>> spawnedEnemys;  // oldest first
-  int generatedEnemysCount = 0;  // regular cars created in this attempt
-  int killedenemysCount = 0;     // kills in this attempt, fake cars included
+  int generatedEnemysCount = 0;                      // regular cars created in this attempt
+  int killedenemysCount = 0;                         // kills in this attempt, fake cars included
 
   void Start() override;
 

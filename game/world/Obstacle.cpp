@@ -23,7 +23,8 @@ void Obstacle::RunObstacleAnimation() {
   if (obstacleAnimation) obstacleAnimation->PlayFeedbacks();
   if (!needToCheckEnemysByOverlapping) return;
   const engine::Transform& centre = overlappingTransform ? *overlappingTransform : transform();
-  KillEnemysByObstacle(engine::Physics::OverlapSphere(centre.position(), overlappingRadius, enemyMask));
+  KillEnemysByObstacle(
+      engine::Physics::OverlapSphere(centre.position(), overlappingRadius, enemyMask));
 }
 
 void Obstacle::KillEnemysByObstacle(const std::vector<engine::Collider*>& enemys) {

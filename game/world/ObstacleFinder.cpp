@@ -47,7 +47,8 @@ void ObstacleFinder::FixedUpdate() {
       if (minimumObstacle.Get() != tracked) {
         engine::Log::Info("SHOW INDICATOR");
         minimumObstacle = tracked;
-        if (_obstacleIndicator) _obstacleIndicator->ChangeIndicatorState(tracked->target.Get(), true);
+        if (_obstacleIndicator)
+          _obstacleIndicator->ChangeIndicatorState(tracked->target.Get(), true);
       }
       return;
     }

@@ -172,12 +172,12 @@ struct BadEffect {
 const BadEffect kBadEffects[] = {
     {"UnknownKind", R"({ "kind": "Confetti" })",
      "CONTENT ERROR -> feedback.json /objects/0/components/0/fields/feedbacks/0/kind: expected "
-     "one of the feedback kinds CameraShake, CanvasGroupFade, Particles, ScalePunch, Sound, "
-     "TimeScale"},
+     "one of the feedback kinds CameraShake, CanvasGroupFade, Event, Particles, ScalePunch, "
+     "Sound, TimeScale"},
     {"NoKind", R"({ "delay": 1 })",
      "CONTENT ERROR -> feedback.json /objects/0/components/0/fields/feedbacks/0: expected a "
-     "feedback: an object with a \"kind\" (CameraShake, CanvasGroupFade, Particles, ScalePunch, "
-     "Sound, TimeScale) and its fields"},
+     "feedback: an object with a \"kind\" (CameraShake, CanvasGroupFade, Event, Particles, "
+     "ScalePunch, Sound, TimeScale) and its fields"},
     {"FieldOfAnotherKind", R"({ "kind": "Particles", "duration": 2 })",
      "CONTENT ERROR -> feedback.json /objects/0/components/0/fields/feedbacks/0/duration: "
      "expected a field of Feedback.Particles"},

@@ -30,9 +30,10 @@ void Build(const nlohmann::json& rootFields, bool animated = true,
            const Vector3& rootRotation = {}) {
   nlohmann::json rootComponents = {{{"type", "RagDollController"}, {"fields", rootFields}}};
   if (animated)
-    rootComponents.insert(rootComponents.begin(),
-                          nlohmann::json{{"type", "Animator"},
-                                         {"fields", {{"controller", {{"asset", "anim/gunman.json"}}}}}});
+    rootComponents.insert(
+        rootComponents.begin(),
+        nlohmann::json{{"type", "Animator"},
+                       {"fields", {{"controller", {{"asset", "anim/gunman.json"}}}}}});
   const nlohmann::json document = {
       {"objects",
        {{{"id", "man"},
@@ -118,10 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PushCase{"DefaultsPushUpByFifteen", nlohmann::json::object(), {}, {0, 15, 0}},
         PushCase{"UpIsTheOwnersUp", nlohmann::json::object(), {0, 0, 90}, {-15, 0, 0}},
-        PushCase{"BothPushesAddUp",
-                 {{"needToAddForceForward", true}, {"forceToAddVector", {0, 0, 2}}, {"forceToadd", 10}},
-                 {},
-                 {0, 10, 20}},
+        PushCase{
+            "BothPushesAddUp",
+            {{"needToAddForceForward", true}, {"forceToAddVector", {0, 0, 2}}, {"forceToadd", 10}},
+            {},
+            {0, 10, 20}},
         PushCase{"NoPush", {{"needToAddForceUp", false}}, {}, {0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -26,25 +26,23 @@ ChunkController& BuildRoad(int laid, int maxSize, int visible, float chance) {
   nlohmann::json list = nlohmann::json::array();
   for (int i = 0; i < laid; ++i) {
     const std::string id = "piece" + std::to_string(i);
-    objects.push_back({{"id", id},
-                       {"position", {50 * i, 0, 0}},
-                       {"template", "templates/road/plain.json"}});
+    objects.push_back(
+        {{"id", id}, {"position", {50 * i, 0, 0}}, {"template", "templates/road/plain.json"}});
     list.push_back({{"ref", id}, {"component", "Chunk"}});
   }
-  objects.push_back(
-      {{"id", "road"},
-       {"name", "Road"},
-       {"components",
-        {{{"type", "ChunkController"},
-          {"fields",
-           {{"_chunkListMaxSize", maxSize},
-            {"_visibleDistance", visible},
-            {"_chanceToSpawnObstacle", chance},
-            {"_chunkTemplatesList", {{{"template", "templates/road/plain.json"}}}},
-            {"_chunkTemplatesWithObstacles",
-             {{{"template", "templates/road/barrels.json"}},
-              {{"template", "templates/road/tanker.json"}}}},
-            {"_chunkList", list}}}}}}});
+  objects.push_back({{"id", "road"},
+                     {"name", "Road"},
+                     {"components",
+                      {{{"type", "ChunkController"},
+                        {"fields",
+                         {{"_chunkListMaxSize", maxSize},
+                          {"_visibleDistance", visible},
+                          {"_chanceToSpawnObstacle", chance},
+                          {"_chunkTemplatesList", {{{"template", "templates/road/plain.json"}}}},
+                          {"_chunkTemplatesWithObstacles",
+                           {{{"template", "templates/road/barrels.json"}},
+                            {{"template", "templates/road/tanker.json"}}}},
+                          {"_chunkList", list}}}}}}});
   const nlohmann::json document = {{"objects", objects}};
   EXPECT_NE(engine::Instantiate(std::make_shared<const engine::Template>("road.json", document)),
             nullptr);

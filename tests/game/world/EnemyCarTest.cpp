@@ -43,7 +43,8 @@ void PrintTo(const SwerveCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class EnemyCarSwerveTest : public MainSceneTest, public ::testing::WithParamInterface<SwerveCase> {};
+class EnemyCarSwerveTest : public MainSceneTest,
+                           public ::testing::WithParamInterface<SwerveCase> {};
 
 TEST_P(EnemyCarSwerveTest, TakesALaneOnItsSideAndStraightens) {
   const SwerveCase& c = GetParam();

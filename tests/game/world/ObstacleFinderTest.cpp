@@ -39,12 +39,12 @@ nlohmann::json ObstacleAt(const std::string& name, float x) {
 class ObstacleFinderTest : public ::testing::Test {
  protected:
   void Build(const std::vector<float>& obstacleXs) {
-    nlohmann::json objects = {
-        {{"id", "player"}, {"name", "Player"}},
-        {{"id", "finder"},
-         {"name", "Finder"},
-         {"components",
-          {{{"type", "ObstacleFinder"}, {"fields", {{"_playerTransform", {{"ref", "player"}}}}}}}}}};
+    nlohmann::json objects = {{{"id", "player"}, {"name", "Player"}},
+                              {{"id", "finder"},
+                               {"name", "Finder"},
+                               {"components",
+                                {{{"type", "ObstacleFinder"},
+                                  {"fields", {{"_playerTransform", {{"ref", "player"}}}}}}}}}};
     for (std::size_t i = 0; i < obstacleXs.size(); ++i)
       objects.push_back(ObstacleAt("obstacle" + std::to_string(i), obstacleXs[i]));
     Author(objects);

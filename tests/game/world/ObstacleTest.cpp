@@ -47,9 +47,11 @@ engine::GameObject& Build(bool kills, const std::vector<float>& carCentres) {
       {{"id", "collapse"},
        {"components",
         {{{"type", "FeedbackPlayer"},
-          {"fields", {{"feedbacks", {{{"kind", "Particles"}, {"particles", {{"ref", "probe"}}}}}}}}},
+          {"fields",
+           {{"feedbacks", {{{"kind", "Particles"}, {"particles", {{"ref", "probe"}}}}}}}}},
          {{"type", "ParticleSystem"}, {"fields", {{"looping", false}, {"duration", 100}}}}}}},
-      {{"id", "probe"}, {"components", {{{"type", "ParticleSystem"}, {"fields", {{"duration", 100}}}}}}}};
+      {{"id", "probe"},
+       {"components", {{{"type", "ParticleSystem"}, {"fields", {{"duration", 100}}}}}}}};
   for (std::size_t i = 0; i < carCentres.size(); ++i) {
     const std::string id = "car" + std::to_string(i);
     objects.push_back(
@@ -62,11 +64,12 @@ engine::GameObject& Build(bool kills, const std::vector<float>& carCentres) {
            {{"type", "CarMovement"}, {"fields", {{"_animate", true}}}},
            {{"type", "Rigidbody"}, {"fields", {{"isKinematic", true}, {"useGravity", false}}}},
            {{"type", "BoxCollider"}, {"fields", {{"size", {2, 1, 1}}}}}}}});
-    objects.push_back({{"id", id + "roof"},
-                       {"parent", id},
-                       {"layer", 6},
-                       {"position", {0, 1, 0}},
-                       {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", {1, 0.5, 1}}}}}}}});
+    objects.push_back(
+        {{"id", id + "roof"},
+         {"parent", id},
+         {"layer", 6},
+         {"position", {0, 1, 0}},
+         {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", {1, 0.5, 1}}}}}}}});
   }
   const nlohmann::json document = {{"objects", objects}};
   engine::GameObject* root =

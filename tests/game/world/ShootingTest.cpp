@@ -29,8 +29,9 @@ using world_test::MainSceneTest;
 
 void Author(const nlohmann::json& objects) {
   const nlohmann::json document = {{"objects", objects}};
-  EXPECT_NE(engine::Instantiate(std::make_shared<const engine::Template>("shooting.json", document)),
-            nullptr);
+  EXPECT_NE(
+      engine::Instantiate(std::make_shared<const engine::Template>("shooting.json", document)),
+      nullptr);
 }
 
 PlayerAnimatorController& Character() {
@@ -130,7 +131,8 @@ TEST_F(ShootingTest, AKilledGunmanStopsShootingAndFalls) {
 TEST_F(ShootingTest, WithoutAnAimErrorABulletFliesAtTheCharactersOrigin) {
   Load();
   const Vector3 from{-30.0f, 2.0f, 6.0f};
-  Bullet& bullet = Fire(from, {{"_horizontalOffset", {0, 0}}, {"_verticalOffset", {0, 0}}, {"_bulletSpeed", 5}});
+  Bullet& bullet =
+      Fire(from, {{"_horizontalOffset", {0, 0}}, {"_verticalOffset", {0, 0}}, {"_bulletSpeed", 5}});
   const Vector3 aim = glm::normalize(Character().transform().position() - from);
   EXPECT_NEAR(glm::dot(bullet.transform().forward(), aim), 1.0f, 1e-4f) << "it faces its target";
   game.Frame();
@@ -141,7 +143,9 @@ TEST_F(ShootingTest, WithoutAnAimErrorABulletFliesAtTheCharactersOrigin) {
 
 TEST_F(ShootingTest, AfterItsHomingABulletKeepsItsLastHeadingAndExpiresAfterTenSeconds) {
   Load();
-  Bullet& bullet = Fire({-30.0f, 2.0f, 6.0f}, {{"_horizontalOffset", {0, 0}}, {"_verticalOffset", {0, 0}}, {"_bulletSpeed", 1}});
+  Bullet& bullet =
+      Fire({-30.0f, 2.0f, 6.0f},
+           {{"_horizontalOffset", {0, 0}}, {"_verticalOffset", {0, 0}}, {"_bulletSpeed", 1}});
   const engine::Ref<Bullet> ref(bullet);
   game.RunFor(0.4);
   const Vector3 heading = bullet.gameObject().GetComponent<engine::Rigidbody>()->velocity();
@@ -161,8 +165,11 @@ TEST_F(ShootingTest, AShieldStopsABulletWithTheHudsHitEffectWhereItWas) {
            {"name", "Shield"},
            {"tag", "Shield"},
            {"position", {-20, 2, 0}},
-           {"components", {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}, {"size", {1, 4, 4}}}}}}}}});
-  Bullet& bullet = Fire({-30.0f, 2.0f, 0.0f}, {{"_horizontalOffset", {0, 0}}, {"_verticalOffset", {0, 0}}, {"_bulletSpeed", 20}});
+           {"components",
+            {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}, {"size", {1, 4, 4}}}}}}}}});
+  Bullet& bullet =
+      Fire({-30.0f, 2.0f, 0.0f},
+           {{"_horizontalOffset", {0, 0}}, {"_verticalOffset", {0, 0}}, {"_bulletSpeed", 20}});
   const engine::Ref<Bullet> ref(bullet);
   Vector3 last = bullet.transform().position();
   for (int frame = 0; frame < 60 && ref; ++frame) {
@@ -183,8 +190,11 @@ TEST_F(ShootingTest, ABulletThroughTheDeadCharacterFliesOn) {
            {"name", "Target"},
            {"tag", "Player"},
            {"position", {-20, 2, 0}},
-           {"components", {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}, {"size", {1, 4, 4}}}}}}}}});
-  Bullet& bullet = Fire({-30.0f, 2.0f, 0.0f}, {{"_horizontalOffset", {0, 0}}, {"_verticalOffset", {0, 0}}, {"_bulletSpeed", 20}});
+           {"components",
+            {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}, {"size", {1, 4, 4}}}}}}}}});
+  Bullet& bullet =
+      Fire({-30.0f, 2.0f, 0.0f},
+           {{"_horizontalOffset", {0, 0}}, {"_verticalOffset", {0, 0}}, {"_bulletSpeed", 20}});
   const engine::Ref<Bullet> ref(bullet);
   game.RunFor(1.0);
   ASSERT_TRUE(ref);
