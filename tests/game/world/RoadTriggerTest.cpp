@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.h"
+#include "engine/render/OutlineEffect.h"
+#include "game/presentation/OutlineAnimation.h"
+#include "game/world/CarMovement.h"
+#include "game/world/ChunkController.h"
+#include "game/world/EnemyController.h"
+#include "tests/game/world/MainSceneFixture.h"
+
+namespace game {
+namespace {
+
+using engine::testing::Get;
+using world_test::MainSceneTest;
+
+// The main scene's own road and the player's car driving into its pieces: the first one it
+// enters is plain, the third carries the fuel tanker.
+class RoadTriggerTest : public MainSceneTest {
+ protected:
+  static ChunkController& Road() { return Get<ChunkController>("Road"); }
+  static CarMovement& PlayerCar() { return Get<CarMovement>("PlayerCar"); }
+  static engine::OutlineEffect& Outline() { return Get<engine::OutlineEffect>("ObstacleOutline"); }
+  static OutlineAnimation& Pulse() { return Singleton<OutlineAnimation>::Instance(); }
+  // Drives the player's car until it is `x` along the road.
+  void DriveTo(float x) {
+    PlayerCar().Animate(true);
+    while (PlayerCar().transform().position().x < x) game.Frame();
+  }
+};
+
+TEST_F(RoadTriggerTest, EnteringAPlainPieceLaysOneAndAsksForACarWithoutSlowMotion) {
+  Load();
+  Outline().enabled(false);
+  ASSERT_EQ(Road().chunkList().size(), 6u);
+  DriveTo(4.0f);
+  EXPECT_EQ(Road().chunkList().size(), 7u);
+  EXPECT_EQ(Controller().generatedEnemysCount, 1);
+  EXPECT_EQ(Controller().spawnedEnemys.front()->transform().position().x, 150.0f - 174.0f)
+      << "at the spawn point of the piece that was the far end";
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_FALSE(Outline().enabled()) << "a plain piece leaves the outline as it was";
+  EXPECT_TRUE(Pulse().Animate());
+}
+
+TEST_F(RoadTriggerTest, EnteringAnObstaclePieceSlowsTimeAndShowsTheOutline) {
+  Load();
+  Outline().enabled(false);
+  DriveTo(104.0f);
+  EXPECT_EQ(Road().chunkList().size(), 9u);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.3f);
+  EXPECT_TRUE(Outline().enabled());
+}
+
+TEST_F(RoadTriggerTest, AnEnemyCarDrivingInLaysNothingButStartsThePulse) {
+  Load();
+  Pulse().Animate(false);
+  SpawnFake({6.0f, 0.0f, 0.0f}, true);  // inside the first plain piece's trigger
+  game.RunFor(0.1);
+  EXPECT_EQ(Road().chunkList().size(), 6u);
+  EXPECT_EQ(Controller().generatedEnemysCount, 0);
+  EXPECT_TRUE(Pulse().Animate());
+}
+
+}  // namespace
+}  // namespace game
