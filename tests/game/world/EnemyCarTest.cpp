@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Quaternion.h"
 #include "game/world/CarMovement.h"
@@ -85,14 +87,17 @@ INSTANTIATE_TEST_SUITE_P(Table, EnemyCarSwerveTest,
                                            SwerveCase{"FakeRightThrough360", true, false, 330.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MainSceneTest, AFollowingDistanceIsRedrawnWithinThreeOfTheAuthoredFive) {
+TEST_F(MainSceneTest, AFollowingDistanceIsRedrawnWithinThreeOfTheDefaultFive) {
   Load();
   float lowest = 100.0f;
   float highest = 0.0f;
   for (int i = 0; i < 30; ++i) {
-    const float distance = SpawnFake({-100.0f * i, 0.0f, -30.0f}, true).minimalDistance;
-    lowest = std::min(lowest, distance);
-    highest = std::max(highest, distance);
+    engine::GameObject& object = engine::GameObject::Create("BareCar");
+    object.AddComponent<CarMovement>();
+    EnemyCar& car = object.AddComponent<EnemyCar>();
+    car.Initialize(true, Controller().playerCarTransform.Get(), Controller());
+    lowest = std::min(lowest, car.minimalDistance);
+    highest = std::max(highest, car.minimalDistance);
   }
   EXPECT_GE(lowest, 2.0f);
   EXPECT_LE(highest, 8.0f);

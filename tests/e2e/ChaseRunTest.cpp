@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Lifetime.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "game/throwing/PlayerAnimatorController.h"
+#include "game/ui/UIController.h"
+#include "game/world/Bullet.h"
+#include "game/world/Chunk.h"
+#include "game/world/ChunkController.h"
+#include "game/world/EnemyCar.h"
+#include "game/world/EnemyController.h"
+#include "game/world/Obstacle.h"
+#include "game/world/ObstacleFinder.h"
+#include "tests/game/MainSceneRun.h"
+
+namespace game {
+namespace {
+
+using engine::testing::Get;
+using engine::testing::Named;
+
+// A run of the first level started from the menu's play button, driven with nothing thrown.
+class ChaseRunTest : public testing::MainSceneRun {
+ protected:
+  ChaseRunTest() {
+    Tap("PlayButton");
+    game.RunFor(1.0);  // boarded and driving
+  }
+
+  static ChunkController& Road() { return Get<ChunkController>("Road"); }
+  static EnemyController& Enemies() { return Singleton<EnemyController>::Instance(); }
+  static engine::Transform& PlayerCar() { return Named("PlayerCar").transform(); }
+  static std::size_t LiveObjects() {
+    return engine::Engine::Current().world().LiveObjects().size();
+  }
+  static int ActivePieces() {
+    int active = 0;
+    for (const engine::Ref<Chunk>& chunk : Road().chunkList())
+      active += chunk->gameObject().activeSelf() ? 1 : 0;
+    return active;
+  }
+  // The piece under the player's car.
+  static const Chunk* PieceUnderTheCar() {
+    const float x = PlayerCar().position().x;
+    for (const engine::Ref<Chunk>& chunk : Road().chunkList()) {
+      const float start = chunk->transform().position().x;
+      if (x >= start && x < chunk->end->position().x) return chunk.Get();
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(ChaseRunTest, AMinuteOfDrivingKeepsLayingAndHidingPiecesWithTheObjectsBounded) {
+  std::size_t liveAt20 = 0;
+  std::size_t mostLive = 0;
+  float farEnd = Road().chunkList().back()->transform().position().x;
+  // Samples 5 s apart: even with the slow motion of an obstacle piece the car covers more than
+  // a piece between two of them.
+  for (int second = 5; second <= 60; second += 5) {
+    game.RunFor(5.0);
+    const float newEnd = Road().chunkList().back()->transform().position().x;
+    EXPECT_GT(newEnd, farEnd) << "a piece was laid ahead in second " << second;
+    farEnd = newEnd;
+    const Chunk* under = PieceUnderTheCar();
+    ASSERT_NE(under, nullptr) << "the road ran out in second " << second;
+    EXPECT_TRUE(under->gameObject().activeSelf()) << "second " << second;
+    EXPECT_EQ(ActivePieces(), 6) << "second " << second;
+    if (second == 20) liveAt20 = LiveObjects();
+    if (second >= 20) mostLive = std::max(mostLive, LiveObjects());
+  }
+  EXPECT_GT(PlayerCar().position().x, 1500.0f) << "35 units a second, slowed on obstacle pieces";
+  EXPECT_EQ(Road().chunkList().size(), 9u) << "the chain stopped growing";
+  EXPECT_LE(mostLive, liveAt20 + 40) << "only bullets come and go once the chase is on";
+}
+
+TEST_F(ChaseRunTest, EnemyCarsComeWithinTheLimitsTakeLanesChaseAndShootAtTheSeatedCharacter) {
+  std::set<const EnemyCar*> seen;
+  std::set<const Bullet*> bullets;
+  for (int frame = 0; frame < 60 * 60; ++frame) {
+    game.Frame();
+    EXPECT_LE(Enemies().spawnedEnemys.size(), 3u);
+    EXPECT_LE(Enemies().generatedEnemysCount, 3) << "the first level asks for three";
+    for (const Bullet* bullet : engine::FindObjectsOfType<Bullet>()) bullets.insert(bullet);
+    for (const engine::Ref<EnemyCar>& car : Enemies().spawnedEnemys) seen.insert(car.Get());
+  }
+  EXPECT_EQ(Enemies().generatedEnemysCount, 3);
+  EXPECT_EQ(seen.size(), 3u);
+  for (const engine::Ref<EnemyCar>& car : Enemies().spawnedEnemys) {
+    const engine::Vector3 at = car->transform().position();
+    EXPECT_LE(std::abs(at.z), 6.2f + 0.2f) << "in a lane";
+    EXPECT_GE(std::abs(at.z), 0.3f - 0.2f) << "in a lane";
+    EXPECT_LT(glm::distance(at, PlayerCar().position()), 40.0f) << "keeping up with the chase";
+  }
+  EXPECT_GE(bullets.size(), 10u) << "six gunmen on 3 to 7 s periods for most of a minute";
+  EXPECT_FALSE(engine::FindObjectOfType<PlayerAnimatorController>()->killed)
+      << "bullets do nothing to the seated character";
+  EXPECT_FALSE(Singleton<UIController>::Instance().LEVEL_COMPLETE());
+}
+
+// Cars on the enemy-car layer whose root carries the car, within `radius` of `centre`.
+std::set<EnemyCar*> CarsAround(const engine::Vector3& centre, float radius) {
+  std::set<EnemyCar*> cars;
+  for (engine::Collider* collider : engine::Physics::OverlapSphere(centre, radius, 1 << 6))
+    if (EnemyCar* car = collider->gameObject().GetComponent<EnemyCar>()) cars.insert(car);
+  return cars;
+}
+
+TEST_F(ChaseRunTest, AnObstacleSetOffKillsTheCarsAroundItAndEachKillCountsOnce) {
+  ObstacleFinder& finder = Get<ObstacleFinder>("ObstacleFinder");
+  constexpr float kAuthoredRadius = 18.0f;
+  // Wait for an armed obstacle within the indicator's reach with the chase around it.
+  Obstacle* obstacle = nullptr;
+  std::set<EnemyCar*> around;
+  for (int frame = 0; frame < 120 * 60 && !obstacle; ++frame) {
+    game.Frame();
+    Obstacle* shown = finder.minimumObstacle.Get();
+    if (!shown || shown->triggered) continue;
+    const engine::Vector3 centre = shown->transform().position() * engine::Vector3(1, 0, 0);
+    around = CarsAround(centre, kAuthoredRadius);
+    if (!around.empty()) obstacle = shown;
+  }
+  ASSERT_NE(obstacle, nullptr) << "no obstacle met the chase in two minutes";
+  const int killedBefore = Enemies().killedenemysCount;
+  obstacle->RunObstacleAnimation();
+  obstacle->RunObstacleAnimation();  // a second blast reaching it kills nobody twice
+  for (EnemyCar* car : around) EXPECT_TRUE(car->destroyed);
+  EXPECT_EQ(Enemies().killedenemysCount - killedBefore, static_cast<int>(around.size()));
+  game.RunFor(6.0);
+  EXPECT_EQ(Enemies().killedenemysCount - killedBefore, static_cast<int>(around.size()));
+}
+
+}  // namespace
+}  // namespace game
