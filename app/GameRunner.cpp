@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/GameWindow.h"
+#include "engine/render/FrameSettings.h"
 #include "engine/render/gl/GlRenderer.h"
 
 namespace korvandel {
@@ -104,14 +105,15 @@ int RunGame(const Options& options) {
       display.Present();
     }
   } else {
-    // Until stopped, at the pace of a real device.
+    // Until stopped, at the pace of a real device: the game's target frame rate when it set
+    // one.
     auto next = std::chrono::steady_clock::now();
-    const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(frameSeconds));
     while (!stopRequested && !game.quitRequested()) {
       game.Frame();
       display.Present();
-      next += frame;
+      const int target = engine::FrameSettings::targetFrameRate();
+      next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+          std::chrono::duration<double>(target > 0 ? 1.0 / target : frameSeconds));
       std::this_thread::sleep_until(next);
     }
   }

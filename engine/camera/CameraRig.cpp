@@ -5,6 +5,7 @@
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 
@@ -41,6 +42,10 @@ VirtualCamera* CameraRig::LiveCamera() const {
       best = &enabled;
   }
   return best ? best->camera.Get() : nullptr;
+}
+
+float CameraRig::GetInputAxis(std::string_view axisName) const {
+  return axisHook_ ? axisHook_(axisName) : Input::GetAxis(axisName);
 }
 
 void CameraRig::OnPhase(FramePhase) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/render/FrameSettings.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
@@ -13,8 +14,6 @@ GameWindow::GameWindow(const WindowSettings& settings) {
   }
   videoStarted_ = true;
   if (!Create(settings, false) && !Create(settings, true)) return;
-  // The frame pace is the game loop's; waiting for the display as well would halve it.
-  SDL_GL_SetSwapInterval(0);
   UpdateScreenSize();
 }
 
@@ -56,6 +55,11 @@ void GameWindow::UpdateScreenSize() {
 
 void GameWindow::Present() {
   if (!window_) return;
+  // The game may change its mind about waiting for the display at any frame.
+  if (const int wanted = FrameSettings::vSyncCount(); wanted != swapInterval_) {
+    SDL_GL_SetSwapInterval(wanted);
+    swapInterval_ = wanted;
+  }
   SDL_GL_SwapWindow(window_);
   UpdateScreenSize();
 }

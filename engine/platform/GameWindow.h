@@ -39,6 +39,7 @@ class GameWindow {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool gles_ = false;
+  int swapInterval_ = -1;  // none set yet
   bool videoStarted_ = false;
   std::string error_;
 };
