@@ -18,6 +18,7 @@ namespace Colors {
 inline constexpr Color white{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Color black{0.0f, 0.0f, 0.0f, 1.0f};
 inline constexpr Color clear{0.0f, 0.0f, 0.0f, 0.0f};
+inline constexpr Color red{1.0f, 0.0f, 0.0f, 1.0f};
 }  // namespace Colors
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/feedback/FeedbackPlayer.h"
@@ -10,6 +11,8 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 #include "game/services/VibrationController.h"
+#include "game/throwing/Dynamite.h"
+#include "game/throwing/DynamiteBox.h"
 #include "game/throwing/RagDollController.h"
 #include "game/ui/UIController.h"
 
@@ -64,6 +67,9 @@ void PlayerAnimatorController::Throw() {
 void PlayerAnimatorController::KillPLayer() {
   if (_playerIsSitting) return;
   killed = true;
+  // The stick in the hand, or the last one thrown while it is still out there.
+  if (_dynamiteBox && _dynamiteBox->_tmpDynamite)
+    engine::Destroy(_dynamiteBox->_tmpDynamite->gameObject());
   if (_deathFeedback) _deathFeedback->PlayFeedbacks();
   if (_ragDollController) _ragDollController->ChangeRagDollState(true);
   engine::Tweens::DelayedCall(*this, 1.0f, [] {
@@ -84,6 +90,7 @@ void PlayerAnimatorController::WinTest() {
 void PlayerAnimatorController::Reflect(engine::TypeBuilder<PlayerAnimatorController>& type) {
   type.Field("_placeInCar", &PlayerAnimatorController::_placeInCar)
       .Field("_deathFeedback", &PlayerAnimatorController::_deathFeedback)
+      .Field("_dynamiteBox", &PlayerAnimatorController::_dynamiteBox)
       .Field("killed", &PlayerAnimatorController::killed)
       .Method("MovePlayerInCar", &PlayerAnimatorController::MovePlayerInCar)
       .Method("PreThrow", &PlayerAnimatorController::PreThrow)

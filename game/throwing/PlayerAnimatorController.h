@@ -13,6 +13,7 @@ class TypeBuilder;
 
 namespace game {
 
+class DynamiteBox;
 class RagDollController;
 
 // The player's character: climbs into the car when a run starts, winds up and throws on the
@@ -44,6 +45,7 @@ class PlayerAnimatorController : public engine::Behaviour {
 
   engine::Ref<engine::Transform> _placeInCar;
   engine::Ref<engine::FeedbackPlayer> _deathFeedback;
+  engine::Ref<DynamiteBox> _dynamiteBox;
   engine::Ref<engine::Animator> _animator;
   engine::Ref<RagDollController> _ragDollController;
   bool _playerIsSitting = true;

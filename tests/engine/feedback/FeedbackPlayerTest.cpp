@@ -172,11 +172,13 @@ struct BadEffect {
 const BadEffect kBadEffects[] = {
     {"UnknownKind", R"({ "kind": "Confetti" })",
      "CONTENT ERROR -> feedback.json /objects/0/components/0/fields/feedbacks/0/kind: expected "
-     "one of the feedback kinds CameraShake, CanvasGroupFade, Event, Particles, ScalePunch, "
+     "one of the feedback kinds CameraShake, CameraZoom, CanvasGroupFade, Event, Particles, "
+     "ScalePunch, "
      "Sound, TimeScale"},
     {"NoKind", R"({ "delay": 1 })",
      "CONTENT ERROR -> feedback.json /objects/0/components/0/fields/feedbacks/0: expected a "
-     "feedback: an object with a \"kind\" (CameraShake, CanvasGroupFade, Event, Particles, "
+     "feedback: an object with a \"kind\" (CameraShake, CameraZoom, CanvasGroupFade, Event, "
+     "Particles, "
      "ScalePunch, Sound, TimeScale) and its fields"},
     {"FieldOfAnotherKind", R"({ "kind": "Particles", "duration": 2 })",
      "CONTENT ERROR -> feedback.json /objects/0/components/0/fields/feedbacks/0/duration: "
