@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/content/Instantiate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Time.h"
@@ -20,6 +21,7 @@
 #include "game/world/Obstacle.h"
 #include "game/world/ObstacleFinder.h"
 #include "tests/game/MainSceneRun.h"
+#include "tests/game/ui/UIControllerTestSupport.h"
 
 namespace game {
 namespace {
@@ -105,6 +107,21 @@ TEST_F(ChaseRunTest, EnemyCarsComeWithinTheLimitsTakeLanesChaseAndShootAtTheSeat
   EXPECT_FALSE(Singleton<UIController>::Instance().LEVEL_COMPLETE());
 }
 
+// A shot of the game's bullet from 8 units behind the character, as a gunman fires it, aimed 1
+// above the character's origin, at its chest.
+void ShootAtTheCharacter() {
+  const engine::Vector3 from =
+      engine::FindObjectOfType<PlayerAnimatorController>()->transform().position() +
+      engine::Vector3(-8.0f, 1.2f, 0.0f);
+  ui_test::Author(
+      {{{"id", "shot"},
+        {"name", "Shot"},
+        {"position", {from.x, from.y, from.z}},
+        {"template", "templates/bullet.json"},
+        {"fields", {{"Bullet", {{"_horizontalOffset", {0, 0}}, {"_verticalOffset", {1, 1}}}}}}}});
+  Get<Bullet>("Shot").Initialize();
+}
+
 // Cars on the enemy-car layer whose root carries the car, within `radius` of `centre`.
 std::set<EnemyCar*> CarsAround(const engine::Vector3& centre, float radius) {
   std::set<EnemyCar*> cars;
@@ -135,6 +152,24 @@ TEST_F(ChaseRunTest, AnObstacleSetOffKillsTheCarsAroundItAndEachKillCountsOnce) 
   EXPECT_EQ(Enemies().killedenemysCount - killedBefore, static_cast<int>(around.size()));
   game.RunFor(6.0);
   EXPECT_EQ(Enemies().killedenemysCount - killedBefore, static_cast<int>(around.size()));
+}
+
+TEST_F(ChaseRunTest, ABulletPassesTheSeatedCharacterButKillsItStandingToThrow) {
+  PlayerAnimatorController& character = *engine::FindObjectOfType<PlayerAnimatorController>();
+  ShootAtTheCharacter();
+  game.RunFor(1.0);
+  EXPECT_FALSE(character.killed) << "seated in the car";
+  EXPECT_FALSE(Singleton<UIController>::Instance().LEVEL_COMPLETE());
+
+  character.PreThrow();
+  game.RunFor(0.1);
+  engine::Destroy(Named("Shot"));
+  game.Frame();
+  ShootAtTheCharacter();
+  game.RunFor(0.5);
+  EXPECT_TRUE(character.killed) << "standing up to throw";
+  game.RunFor(1.0);
+  EXPECT_TRUE(Singleton<UIController>::Instance().LEVEL_COMPLETE()) << "the restart screen";
 }
 
 }  // namespace
