@@ -16,6 +16,13 @@ class Slider : public Behaviour {
   float speed = 10.0f;
 };
 
+// Counts contacts into a number that outlives it.
+class OutlivedCounter : public Behaviour {
+ public:
+  void OnCollisionEnter(const Collision&) override { ++*count; }
+  int* count = nullptr;
+};
+
 // Destroys its own object when it hears of a contact.
 class SelfDestroyer : public Behaviour {
  public:
@@ -118,12 +125,13 @@ TEST_F(ContactTest, AReceiverDestroyedByAnEarlierCallbackHearsNoMore) {
   GameObject& floor = MakeFloor();
   GameObject& box = MakeBox({.name = "Box", .position = {0, 0.6f, 0}, .motion = Motion::Dynamic});
   box.AddComponent<SelfDestroyer>();
-  auto& after = box.AddComponent<ContactRecorder>();
+  int heardAfter = 0;
+  box.AddComponent<OutlivedCounter>().count = &heardAfter;
   // The floor's side comes first (it was created first) and still hears the box.
   auto& floorRecorder = floor.AddComponent<ContactRecorder>();
 
   engine_.RunFor(0.5);
-  EXPECT_TRUE(after.collisions.empty());
+  EXPECT_EQ(heardAfter, 0);
   EXPECT_EQ(floorRecorder.collisions, std::vector<std::string>{"Box"});
 }
 

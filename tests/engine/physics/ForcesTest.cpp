@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/physics/ExplosionForce.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -94,6 +96,13 @@ TEST_F(ForceTest, TheExplosionMeasuresToTheCentreOfMass) {
   ExpectNear(body_->worldCenterOfMass(), Vector3(0, 1, 0));
   body_->AddExplosionForce(10, Vector3(0, -1, 0), 4, 0, ForceMode::VelocityChange);
   ExpectNear(body_->velocity(), Vector3(0, 5, 0));
+}
+
+TEST_F(ForceTest, DragTakesItsShareOfTheVelocityEveryStep) {
+  body_->drag(2.0f);
+  body_->velocity(Vector3(10, 0, 0));
+  for (int i = 0; i < 50; ++i) engine_.engine().Service<PhysicsWorld>().Step(kStep);
+  EXPECT_NEAR(body_->velocity().x, 10.0f * std::pow(1.0f / (1.0f + 2.0f * kStep), 50.0f), 1e-3f);
 }
 
 TEST_F(ForceTest, AKinematicBodyIgnoresPushes) {

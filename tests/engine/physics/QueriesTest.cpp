@@ -129,6 +129,25 @@ TEST_F(QueryTest, ChildCollidersWithoutABodyJoinTheBodyAboveThem) {
   EXPECT_EQ(hit.collider, &cabinBox);
 }
 
+TEST_F(QueryTest, ABodyAddedOrRemovedLaterTakesOrLeavesTheCollidersBelowIt) {
+  GameObject& car = MakeBox({.name = "Car", .position = {0, 5, 0}});  // static so far
+  engine_.RunFor(0.2);
+  EXPECT_EQ(car.GetComponent<BoxCollider>()->attachedRigidbody(), nullptr);
+  auto& body = car.AddComponent<Rigidbody>();
+  EXPECT_EQ(car.GetComponent<BoxCollider>()->attachedRigidbody(), &body);
+  engine_.RunFor(0.5);
+  const float fallen = car.transform().position().y;
+  EXPECT_LT(fallen, 4.0f);
+
+  Destroy(body);
+  engine_.RunFor(0.5);
+  EXPECT_EQ(car.transform().position().y, fallen);  // stands where it was left
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vector3(0, 10, 0), Vector3(0, -1, 0), hit));
+  EXPECT_EQ(hit.collider, car.GetComponent<BoxCollider>());
+  EXPECT_NEAR(hit.point.y, fallen + 0.5f, 1e-3f);
+}
+
 TEST_F(QueryTest, TheWorldScaleOfTheObjectScalesTheShape) {
   GameObject& parent = GameObject::Create("Parent");
   parent.transform().localScale(Vector3(2, 2, 2));
