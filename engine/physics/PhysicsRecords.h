@@ -55,6 +55,9 @@ struct ColliderRecord {
   std::unique_ptr<btCollisionShape> childShape;
   glm::mat4 matrix{0.0f};
   Vector3 scale{1.0f};
+  // A solid collider on a child of its body's object: where it sat in the body when the body's
+  // shape was made.
+  glm::mat4 placeInBody{1.0f};
   bool shapeDirty = true;
 };
 

@@ -130,7 +130,10 @@ void PhysicsWorld::Remove(Rigidbody& component) {
   if (!record) return;
   component.velocity_ = FromBullet(record->body->getLinearVelocity());
   component.angularVelocity_ = FromBullet(record->body->getAngularVelocity());
-  if (record->inWorld) scene_->world().removeRigidBody(record->body.get());
+  if (record->inWorld) {
+    WakeTouching(*record->body);
+    scene_->world().removeRigidBody(record->body.get());
+  }
   for (auto& [serial, collider] : colliders_) {
     if (collider->body != record) continue;
     // It falls to a body further up, or stands still.
@@ -259,7 +262,10 @@ void PhysicsWorld::RegroupAll() {
 
 void PhysicsWorld::RebuildBody(BodyRecord& record) {
   btDiscreteDynamicsWorld& world = scene_->world();
-  if (record.inWorld) world.removeRigidBody(record.body.get());
+  if (record.inWorld) {
+    WakeTouching(*record.body);
+    world.removeRigidBody(record.body.get());
+  }
   shapes::BuildBody(record);
   ApplySettings(record);
   PlaceBody(record, true);
@@ -316,11 +322,15 @@ void PhysicsWorld::FollowTransform(BodyRecord& record) {
     transform.position(*record.pendingPosition);
     record.pendingPosition.reset();
   }
-  if (transform.localToWorldMatrix() == record.matrix) return;
-  if (transform.lossyScale() != record.scale) {
+  const bool partMoved =
+      std::any_of(record.solids.begin(), record.solids.end(),
+                  [&](const ColliderRecord* solid) { return shapes::MovedInBody(*solid, record); });
+  if (partMoved ||
+      (transform.localToWorldMatrix() != record.matrix && transform.lossyScale() != record.scale)) {
     RebuildBody(record);
     return;
   }
+  if (transform.localToWorldMatrix() == record.matrix) return;
   const bool kinematic = record.component->isKinematic();
   PlaceBody(record, !kinematic);
   if (!kinematic) record.body->activate(true);
@@ -335,6 +345,7 @@ void PhysicsWorld::FollowTransform(ColliderRecord& record) {
     AddOwnObject(record);
     return;
   }
+  if (!record.body && !record.component->isTrigger()) WakeTouching(*record.object);
   record.object->setWorldTransform(PoseOf(transform));
   record.matrix = transform.localToWorldMatrix();
   scene_->world().updateSingleAabb(record.object.get());
@@ -358,8 +369,20 @@ void PhysicsWorld::AddOwnObject(ColliderRecord& record) {
 
 void PhysicsWorld::RemoveOwnObject(ColliderRecord& record) {
   if (!record.object) return;
+  WakeTouching(*record.object);
   scene_->world().removeCollisionObject(record.object.get());
   record.object.reset();
+}
+
+void PhysicsWorld::WakeTouching(const btCollisionObject& object) {
+  btCollisionDispatcher& dispatcher = scene_->dispatcher();
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
+    if (manifold.getBody0() == &object)
+      const_cast<btCollisionObject*>(manifold.getBody1())->activate();
+    else if (manifold.getBody1() == &object)
+      const_cast<btCollisionObject*>(manifold.getBody0())->activate();
+  }
 }
 
 void PhysicsWorld::WriteBack() {

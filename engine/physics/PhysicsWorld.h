@@ -9,6 +9,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSettings.h"
 
+class btCollisionObject;
+
 namespace engine {
 
 class BulletScene;
@@ -68,6 +70,8 @@ class PhysicsWorld final : public EngineService {
   void FollowTransform(BodyRecord& body);
   void FollowTransform(ColliderRecord& collider);
   void RemoveOwnObject(ColliderRecord& collider);
+  // Wakes the bodies that rest on `object`, which is about to move or go.
+  void WakeTouching(const btCollisionObject& object);
   void AddOwnObject(ColliderRecord& collider);
   void WriteBack();
   bool Accepts(const Collider& collider, int layerMask) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
 #include <numbers>
 
 #include "engine/core/GameObject.h"
@@ -87,6 +88,11 @@ Placed PlaceInBody(const ColliderRecord& collider, const Transform& bodyTransfor
           Volume(component.shape(), scale)};
 }
 
+glm::mat4 PlaceInBodyMatrix(const ColliderRecord& solid, const BodyRecord& body) {
+  return glm::inverse(body.component->transform().localToWorldMatrix()) *
+         solid.component->transform().localToWorldMatrix();
+}
+
 btTransform Pose(const Vector3& position, const Quaternion& rotation) {
   return btTransform(ToBullet(rotation), ToBullet(position));
 }
@@ -115,8 +121,9 @@ void BuildBody(BodyRecord& body) {
   std::vector<Placed> placed;
   Vector3 weighted(0.0f);
   float volume = 0.0f;
-  for (const ColliderRecord* solid : body.solids) {
+  for (ColliderRecord* solid : body.solids) {
     placed.push_back(PlaceInBody(*solid, transform));
+    solid->placeInBody = PlaceInBodyMatrix(*solid, body);
     const float weight = std::max(placed.back().volume, 1e-9f);
     weighted += placed.back().position * weight;
     volume += weight;
@@ -151,6 +158,19 @@ void BuildBody(BodyRecord& body) {
   body.body->setMassProps(mass, inertia);
   body.body->updateInertiaTensor();
   body.shapeDirty = false;
+}
+
+bool MovedInBody(const ColliderRecord& solid, const BodyRecord& body) {
+  if (&solid.component->gameObject() == &body.component->gameObject()) return false;
+  // Loose: the same place read through a moved body differs in the last bits.
+  constexpr float kTolerance = 1e-4f;
+  const glm::mat4 now = PlaceInBodyMatrix(solid, body);
+  for (int column = 0; column < 4; ++column) {
+    for (int row = 0; row < 4; ++row) {
+      if (std::abs(now[column][row] - solid.placeInBody[column][row]) > kTolerance) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace engine::shapes

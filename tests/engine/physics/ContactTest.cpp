@@ -148,19 +148,26 @@ TEST_F(ContactTest, IgnoredLayersPassThroughEachOther) {
   EXPECT_LT(bullet.transform().position().y, -1.0f);  // fell through
 }
 
-TEST(ContactCases, ADisabledOrDeactivatedFloorStopsHoldingAtOnce) {
-  for (bool deactivate : {false, true}) {
-    SCOPED_TRACE(deactivate ? "deactivated" : "disabled");
+TEST(ContactCases, ADisabledDeactivatedOrMovedFloorStopsHoldingAtOnceEvenASleepingBox) {
+  struct Case {
+    const char* label;
+    void (*takeAway)(GameObject& floor);
+  };
+  const Case cases[] = {
+      {"disabled", [](GameObject& floor) { floor.GetComponent<BoxCollider>()->enabled(false); }},
+      {"deactivated", [](GameObject& floor) { floor.SetActive(false); }},
+      {"moved away", [](GameObject& floor) { floor.transform().position(Vector3(100, 0, 0)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
     TestEngine engine;
     GameObject& floor = MakeFloor();
     GameObject& box = MakeBox({.name = "Box", .position = {0, 0.5f, 0}, .motion = Motion::Dynamic});
-    engine.RunFor(0.5);
+    engine.RunFor(3.0);
     ASSERT_NEAR(box.transform().position().y, 0.5f, 0.05f);
+    ASSERT_TRUE(box.GetComponent<Rigidbody>()->IsSleeping());
 
-    if (deactivate)
-      floor.SetActive(false);
-    else
-      floor.GetComponent<BoxCollider>()->enabled(false);
+    c.takeAway(floor);
     RaycastHit hit;
     EXPECT_FALSE(Physics::Raycast(Vector3(5, 5, 5), Vector3(0, -1, 0), hit));
     engine.RunFor(0.5);

@@ -129,6 +129,25 @@ TEST_F(QueryTest, ChildCollidersWithoutABodyJoinTheBodyAboveThem) {
   EXPECT_EQ(hit.collider, &cabinBox);
 }
 
+TEST_F(QueryTest, AChildColliderMovedWithinItsBodyIsFoundWhereItIsNow) {
+  GameObject& car = MakeBox({.name = "Car", .motion = Motion::Kinematic});
+  GameObject& arm = GameObject::Create("Arm");
+  arm.transform().SetParent(&car.transform());
+  arm.transform().localPosition(Vector3(0, 0, 3));
+  auto& armBox = arm.AddComponent<BoxCollider>();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vector3(0, 10, 3), Vector3(0, -1, 0), hit));
+  EXPECT_EQ(hit.collider, &armBox);
+
+  arm.transform().localPosition(Vector3(0, 0, 6));  // as an animation moves a part
+  car.transform().position(Vector3(1, 0, 0));
+  EXPECT_FALSE(Physics::Raycast(Vector3(1, 10, 3), Vector3(0, -1, 0), hit, 20, 1 << 0) &&
+               hit.collider == &armBox);
+  ASSERT_TRUE(Physics::Raycast(Vector3(1, 10, 6), Vector3(0, -1, 0), hit));
+  EXPECT_EQ(hit.collider, &armBox);
+  EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
+}
+
 TEST_F(QueryTest, ABodyAddedOrRemovedLaterTakesOrLeavesTheCollidersBelowIt) {
   GameObject& car = MakeBox({.name = "Car", .position = {0, 5, 0}});  // static so far
   engine_.RunFor(0.2);
