@@ -73,38 +73,49 @@ TEST_F(ContactTest, AKinematicBodyMovedByItsTransformFiresAStaticTriggerOnceOnBo
   EXPECT_TRUE(carRecorder.collisions.empty());
 }
 
-TEST(ContactCases, MovingTriggersFireOnKinematicAndStaticSolidsAndTheBodysObjectHearsToo) {
+TEST(ContactCases, TriggersFireBetweenMovingBodiesAndWhatTheyMeetAndTheBodysObjectHearsToo) {
   struct Case {
     const char* label;
-    Motion bullet;
+    Motion mover;
     Motion target;
+    bool triggerOnTarget;  // else on the mover
   };
-  for (const Case& c : {Case{"dynamic into kinematic", Motion::Dynamic, Motion::Kinematic},
-                        Case{"dynamic into static", Motion::Dynamic, Motion::Static},
-                        Case{"kinematic into kinematic", Motion::Kinematic, Motion::Kinematic}}) {
+  const Case cases[] = {
+      {"dynamic trigger into kinematic", Motion::Dynamic, Motion::Kinematic, false},
+      {"dynamic trigger into static", Motion::Dynamic, Motion::Static, false},
+      {"kinematic trigger into kinematic", Motion::Kinematic, Motion::Kinematic, false},
+      {"dynamic into a kinematic body's trigger", Motion::Dynamic, Motion::Kinematic, true},
+      {"kinematic into a kinematic body's trigger", Motion::Kinematic, Motion::Kinematic, true},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     TestEngine engine;
-    GameObject& bullet = GameObject::Create("Bullet");
-    auto& body = bullet.AddComponent<Rigidbody>();
+    GameObject& mover = GameObject::Create("Mover");
+    auto& body = mover.AddComponent<Rigidbody>();
     body.useGravity(false);
-    body.isKinematic(c.bullet == Motion::Kinematic);
-    auto& bulletRecorder = bullet.AddComponent<ContactRecorder>();
-    // The trigger sits on a child object; the body's own object hears of its contacts too.
+    body.isKinematic(c.mover == Motion::Kinematic);
+    auto& moverRecorder = mover.AddComponent<ContactRecorder>();
+    // The mover's collider sits on a child object; the body's own object hears of its contacts
+    // too.
     GameObject& tip = GameObject::Create("Tip");
-    tip.transform().SetParent(&bullet.transform());
+    tip.transform().SetParent(&mover.transform());
     auto& sphere = tip.AddComponent<SphereCollider>();
     sphere.radius(0.1f);
-    sphere.isTrigger(true);
-    if (c.bullet == Motion::Kinematic)
-      bullet.AddComponent<Slider>();
+    sphere.isTrigger(!c.triggerOnTarget);
+    if (c.mover == Motion::Kinematic)
+      mover.AddComponent<Slider>();
     else
       body.velocity(Vector3(10, 0, 0));
-    GameObject& target = MakeBox({.name = "Target", .position = {3, 0, 0}, .motion = c.target});
+    GameObject& target = MakeBox({.name = "Target",
+                                  .position = {3, 0, 0},
+                                  .motion = c.target,
+                                  .trigger = c.triggerOnTarget});
     auto& targetRecorder = target.AddComponent<ContactRecorder>();
 
     engine.RunFor(0.5);
     EXPECT_EQ(targetRecorder.triggers, std::vector<std::string>{"Tip"});
-    EXPECT_EQ(bulletRecorder.triggers, std::vector<std::string>{"Target"});
+    EXPECT_EQ(moverRecorder.triggers, std::vector<std::string>{"Target"});
+    EXPECT_TRUE(targetRecorder.collisions.empty());
     EXPECT_EQ(sphere.attachedRigidbody(), &body);
   }
 }
