@@ -46,6 +46,10 @@ GameWindow::~GameWindow() {
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+unsigned GameWindow::id() const {
+  return window_ ? SDL_GetWindowID(window_) : 0;
+}
+
 void GameWindow::UpdateScreenSize() {
   if (!window_) return;
   int width = 0, height = 0;

@@ -28,6 +28,8 @@ class GameWindow {
   bool ready() const { return context_ != nullptr; }
   const std::string& error() const { return error_; }
   bool gles() const { return gles_; }
+  // SDL's number for the window, which its events carry.
+  unsigned id() const;
 
   // Shows the frame just drawn and takes up a change of the window's size.
   void Present();

@@ -36,8 +36,13 @@ void Drain(int outFd, int errFd, std::string& out, std::string& err) {
 
 ProcessResult RunGameBinary(const std::vector<std::string>& arguments,
                             const std::vector<std::string>& extraEnvironment) {
+  return RunProgram(KORVANDEL_BINARY, arguments, extraEnvironment);
+}
+
+ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& extraEnvironment) {
   // Everything the child needs is made before the fork.
-  std::string binary = KORVANDEL_BINARY;
+  std::string binary = program;
   std::vector<std::string> copies = arguments;
   std::vector<char*> argv{binary.data()};
   for (std::string& argument : copies) argv.push_back(argument.data());
@@ -57,7 +62,7 @@ ProcessResult RunGameBinary(const std::vector<std::string>& arguments,
     dup2(outPipe[1], STDOUT_FILENO);
     dup2(errPipe[1], STDERR_FILENO);
     for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
-    execve(binary.c_str(), argv.data(), envp.data());
+    execvpe(binary.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   close(outPipe[1]);

@@ -15,5 +15,8 @@ struct ProcessResult {
 // child gets this process's environment plus `extraEnvironment` ("NAME=value" entries).
 ProcessResult RunGameBinary(const std::vector<std::string>& arguments,
                             const std::vector<std::string>& extraEnvironment = {});
+// The same for any program, found on the PATH when `program` has no slash.
+ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& extraEnvironment = {});
 
 }  // namespace korvandel::testing

@@ -81,7 +81,7 @@ void GlInterfaceRenderer::DrawElement(GameObject& object, float alpha, GlFrameSt
     const Component& component = *object.components()[i];
     if (IsComponentOf<Image>(component)) {
       const auto& image = static_cast<const Image&>(component);
-      if (!image.enabled()) continue;
+      if (!image.enabled() || image.color().a * alpha <= 0.0f) continue;
       const auto corners = image.rectTransform().GetWorldCorners();
       const GLuint texture = textures_.Find(image.sprite());
       quads_.Add(corners, Faded(image.color(), alpha),

@@ -44,11 +44,17 @@ void GlRenderer::RenderFrame() {
   const int width = Screen::width(), height = Screen::height();
   if (const Camera* camera = Camera::main()) {
     const int renderWidth = Screen::renderWidth(), renderHeight = Screen::renderHeight();
-    world_->Render(*camera, *scene_, renderWidth, renderHeight, stats);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_->framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, renderWidth, renderHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                      renderWidth == width && renderHeight == height ? GL_NEAREST : GL_LINEAR);
+    if (renderWidth == width && renderHeight == height) {
+      world_->Render(*camera, nullptr, width, height, stats);
+    } else {
+      // A lowered resolution draws offscreen and is stretched over the window.
+      world_->Render(*camera, scene_.get(), renderWidth, renderHeight, stats);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_->framebuffer());
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, renderWidth, renderHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                        GL_LINEAR);
+      ++stats.drawCalls;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
   } else {

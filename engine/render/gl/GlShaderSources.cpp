@@ -37,16 +37,12 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform vec3 uCameraPosition;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
 out vec4 fragColor;
 float Sunlit() {
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float lit = 0.0;
-  for (int x = -1; x <= 1; ++x)
-    for (int y = -1; y <= 1; ++y)
-      lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - 0.0015));
-  return lit / 9.0;
+  // The map's linear filtering compares four texels at once: soft enough edges for one tap.
+  return texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
 }
 void main() {
   vec3 n = normalize(vNormal);
@@ -85,7 +81,7 @@ void main() {
   vec4 far = uInverseViewProjection * vec4(corner, 1.0, 1.0);
   vec4 near = uInverseViewProjection * vec4(corner, -1.0, 1.0);
   vDirection = far.xyz / far.w - near.xyz / near.w;
-  gl_Position = vec4(corner, 0.9999, 1.0);
+  gl_Position = vec4(corner, 1.0, 1.0);  // on the far plane, behind everything
 }
 )",
     R"(
@@ -165,10 +161,10 @@ out vec4 fragColor;
 void main() {
   float inside = texture(uMask, vUv).r;
   float near = 0.0;
-  for (int i = 0; i < 16; ++i) {
-    float angle = float(i) * 0.3926991;
-    near = max(near, texture(uMask, vUv + vec2(cos(angle), sin(angle)) * uTexel * uWidth).r);
-    near = max(near, texture(uMask, vUv + vec2(cos(angle), sin(angle)) * uTexel * uWidth * 0.5).r);
+  for (int i = 0; i < 8; ++i) {
+    vec2 direction = vec2(cos(float(i) * 0.7853982), sin(float(i) * 0.7853982)) * uTexel;
+    near = max(near, texture(uMask, vUv + direction * uWidth).r);
+    near = max(near, texture(uMask, vUv + direction * uWidth * 0.5).r);
   }
   // The rim round the silhouette is solid; the silhouette itself is filled by the fill amount.
   float alpha = inside > 0.5 ? uFill * 0.6 : near;

@@ -1,9 +1,12 @@
 #include "engine/render/gl/GlWorldRenderer.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
@@ -26,7 +29,7 @@ const Vector3 kAmbient{0.42f, 0.46f, 0.55f};
 const Vector3 kHorizon{0.86f, 0.82f, 0.74f};
 const Vector3 kZenith{0.27f, 0.53f, 0.9f};
 const Color kOutlineColor{1.0f, 0.86f, 0.2f, 1.0f};
-constexpr int kShadowMapSize = 2048;
+constexpr int kShadowMapSize = 1024;
 constexpr float kShadowHalfExtent = 30.0f;  // scene units round the camera's focus
 constexpr float kFogStart = 60.0f;
 constexpr float kFogEnd = 260.0f;
@@ -74,6 +77,63 @@ Vector3 ParticleDirection(std::uint64_t serial) {
   return {r * std::cos(angle), y, r * std::sin(angle)};
 }
 
+void BindTarget(GlRenderTarget* target, int width, int height) {
+  if (target) {
+    target->Bind(width, height);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+  }
+}
+
+// The screen rectangle that the corners of meshes' bounding boxes project into.
+class ScreenBounds {
+ public:
+  struct PixelBox {
+    int x, y, width, height;
+  };
+
+  void Add(const Mesh& mesh, const glm::mat4& toClip, int width, int height) {
+    Vector3 low(1e30f), high(-1e30f);
+    for (const MeshVertex& vertex : mesh.vertices) {
+      low = glm::min(low, vertex.position);
+      high = glm::max(high, vertex.position);
+    }
+    std::array<Vector4, 8> clip;
+    int behind = 0;
+    for (int corner = 0; corner < 8; ++corner) {
+      clip[corner] = toClip * Vector4(corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y,
+                                      corner & 4 ? high.z : low.z, 1.0f);
+      behind += clip[corner].w <= 1e-4f;
+    }
+    if (behind == 8) return;  // wholly behind the camera: nothing of it shows
+    if (behind > 0) {
+      // Across the camera's plane the rectangle cannot be bounded: take the whole screen.
+      min_ = {0.0f, 0.0f};
+      max_ = {static_cast<float>(width), static_cast<float>(height)};
+      return;
+    }
+    for (const Vector4& c : clip) {
+      const Vector2 pixel{(c.x / c.w * 0.5f + 0.5f) * width, (c.y / c.w * 0.5f + 0.5f) * height};
+      min_ = glm::min(min_, pixel);
+      max_ = glm::max(max_, pixel);
+    }
+  }
+
+  std::optional<PixelBox> Pixels(float margin, int width, int height) const {
+    const int x0 = std::max(0, static_cast<int>(std::floor(min_.x - margin)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(min_.y - margin)));
+    const int x1 = std::min(width, static_cast<int>(std::ceil(max_.x + margin)));
+    const int y1 = std::min(height, static_cast<int>(std::ceil(max_.y + margin)));
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    return PixelBox{x0, y0, x1 - x0, y1 - y0};
+  }
+
+ private:
+  Vector2 min_{1e30f};
+  Vector2 max_{-1e30f};
+};
+
 }  // namespace
 
 GlWorldRenderer::GlWorldRenderer(GlQuadBatch& quads, GlTextures& textures)
@@ -105,7 +165,7 @@ void GlWorldRenderer::GatherMeshes() {
   }
 }
 
-void GlWorldRenderer::Render(const Camera& camera, GlRenderTarget& target, int width, int height,
+void GlWorldRenderer::Render(const Camera& camera, GlRenderTarget* target, int width, int height,
                              GlFrameStats& stats) {
   GatherMeshes();
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
@@ -113,10 +173,11 @@ void GlWorldRenderer::Render(const Camera& camera, GlRenderTarget& target, int w
   const glm::mat4 lightViewProjection = LightViewProjection(camera);
 
   DrawShadows(lightViewProjection, stats);
-  target.Bind(width, height);
+  BindTarget(target, width, height);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  DrawSky(viewProjection, stats);
   DrawMeshes(camera, viewProjection, lightViewProjection, stats);
+  // After the meshes, so the sky is shaded only where nothing covers it.
+  DrawSky(viewProjection, stats);
   DrawEffects(camera, viewProjection, stats);
   DrawOutlines(viewProjection, target, width, height, stats);
 }
@@ -140,7 +201,8 @@ void GlWorldRenderer::DrawShadows(const glm::mat4& lightViewProjection, GlFrameS
 }
 
 void GlWorldRenderer::DrawSky(const glm::mat4& viewProjection, GlFrameStats& stats) {
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   sky_.Use();
   glUniformMatrix4fv(sky_.Uniform("uInverseViewProjection"), 1, GL_FALSE,
@@ -150,6 +212,7 @@ void GlWorldRenderer::DrawSky(const glm::mat4& viewProjection, GlFrameStats& sta
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
+  glDepthFunc(GL_LESS);
   ++stats.drawCalls;
   ++stats.triangles;
 }
@@ -171,7 +234,6 @@ void GlWorldRenderer::DrawMeshes(const Camera& camera, const glm::mat4& viewProj
   glUniform2f(lit_.Uniform("uFogRange"), kFogStart, std::min(kFogEnd, camera.farClipPlane()));
   const Vector3 eye = camera.transform().position();
   glUniform3fv(lit_.Uniform("uCameraPosition"), 1, glm::value_ptr(eye));
-  glUniform1f(lit_.Uniform("uShadowTexel"), 1.0f / kShadowMapSize);
   glUniform1i(lit_.Uniform("uShadowMap"), 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
@@ -247,7 +309,7 @@ void GlWorldRenderer::DrawEffects(const Camera& camera, const glm::mat4& viewPro
   glDepthMask(GL_TRUE);
 }
 
-void GlWorldRenderer::DrawOutlines(const glm::mat4& viewProjection, GlRenderTarget& target,
+void GlWorldRenderer::DrawOutlines(const glm::mat4& viewProjection, GlRenderTarget* target,
                                    int width, int height, GlFrameStats& stats) {
   const OutlineEffect* effect = FindObjectOfType<OutlineEffect>();
   if (!effect || !effect->isActiveAndEnabled()) return;
@@ -256,8 +318,19 @@ void GlWorldRenderer::DrawOutlines(const glm::mat4& viewProjection, GlRenderTarg
     for (const MeshRenderer* renderer : object->GetComponentsInChildren<MeshRenderer>())
       if (renderer->enabled() && renderer->sharedMesh()) AddRenderer(*renderer, marked);
   if (marked.empty()) return;
+  // The rim is worked out only inside the marked objects' screen rectangle: a pass over the
+  // whole screen costs a software rasteriser more than the rest of the frame.
+  const float rim = std::max(2.0f, static_cast<float>(height) / 240.0f);
+  ScreenBounds bounds;
+  for (const auto& [mesh, instances] : marked)
+    for (const MeshInstance& instance : instances)
+      bounds.Add(*mesh, viewProjection * instance.model, width, height);
+  const auto box = bounds.Pixels(rim + 2.0f, width, height);
+  if (!box) return;
 
   outlineMask_.Bind(width, height);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(box->x, box->y, box->width, box->height);
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT);
   glDisable(GL_DEPTH_TEST);
@@ -269,7 +342,7 @@ void GlWorldRenderer::DrawOutlines(const glm::mat4& viewProjection, GlRenderTarg
     ++stats.drawCalls;
   }
 
-  target.Bind(width, height);
+  BindTarget(target, width, height);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   outline_.Use();
@@ -277,13 +350,14 @@ void GlWorldRenderer::DrawOutlines(const glm::mat4& viewProjection, GlRenderTarg
   glBindTexture(GL_TEXTURE_2D, outlineMask_.texture());
   glUniform1i(outline_.Uniform("uMask"), 0);
   glUniform2f(outline_.Uniform("uTexel"), 1.0f / width, 1.0f / height);
-  glUniform1f(outline_.Uniform("uWidth"), std::max(2.0f, height / 240.0f));
+  glUniform1f(outline_.Uniform("uWidth"), rim);
   glUniform1f(outline_.Uniform("uFill"), std::clamp(effect->fillAmount(), 0.0f, 1.0f));
   glUniform4f(outline_.Uniform("uColor"), kOutlineColor.r, kOutlineColor.g, kOutlineColor.b,
               kOutlineColor.a);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
+  glDisable(GL_SCISSOR_TEST);
   ++stats.drawCalls;
   glEnable(GL_DEPTH_TEST);
 }

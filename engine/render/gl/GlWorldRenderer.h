@@ -29,8 +29,9 @@ class GlWorldRenderer {
   GlWorldRenderer& operator=(const GlWorldRenderer&) = delete;
 
   bool Build(bool gles, std::string& error);
-  // Draws into `target` (bound by the caller's choice, `width` × `height` pixels).
-  void Render(const Camera& camera, GlRenderTarget& target, int width, int height,
+  // Draws into `target`, or straight into the window when it is null, `width` × `height`
+  // pixels.
+  void Render(const Camera& camera, GlRenderTarget* target, int width, int height,
               GlFrameStats& stats);
   // The sky alone, when there is no camera.
   void Clear();
@@ -44,7 +45,7 @@ class GlWorldRenderer {
   void DrawMeshes(const Camera& camera, const glm::mat4& viewProjection,
                   const glm::mat4& lightViewProjection, GlFrameStats& stats);
   void DrawEffects(const Camera& camera, const glm::mat4& viewProjection, GlFrameStats& stats);
-  void DrawOutlines(const glm::mat4& viewProjection, GlRenderTarget& target, int width, int height,
+  void DrawOutlines(const glm::mat4& viewProjection, GlRenderTarget* target, int width, int height,
                     GlFrameStats& stats);
 
   GlQuadBatch& quads_;

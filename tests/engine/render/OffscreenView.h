@@ -27,11 +27,14 @@ using Rgb = std::array<int, 3>;
 // made first and goes last, so the renderer releases its GL objects while the context lives.
 class OffscreenView {
  public:
-  OffscreenView(std::filesystem::path contentRoot, int width = 270, int height = 480)
+  // `driver` is SDL's video driver: "offscreen" needs no display, "x11" a real (or Xvfb) one,
+  // where the window is shown.
+  OffscreenView(std::filesystem::path contentRoot, int width = 270, int height = 480,
+                const char* driver = "offscreen")
       : screen_(width, height),
-        driver_(SetDriver()),
-        window_(std::make_unique<GameWindow>(
-            WindowSettings{.width = width, .height = height, .visible = false})),
+        driver_(SetDriver(driver)),
+        window_(std::make_unique<GameWindow>(WindowSettings{
+            .width = width, .height = height, .visible = std::string(driver) != "offscreen"})),
         game_(std::make_unique<TestEngine>(TestEngineOptions{.contentRoot = contentRoot})) {
     if (window_->ready()) renderer_ = &Engine::Current().Service<gl::GlRenderer>();
   }
@@ -46,6 +49,7 @@ class OffscreenView {
   std::string error() const { return window_->ready() ? renderer_->error() : window_->error(); }
   TestEngine& game() { return *game_; }
   gl::GlRenderer& renderer() { return *renderer_; }
+  GameWindow& window() { return *window_; }
 
   // Runs frames (each one drawn) and reads the last one back.
   void Frames(int count) {
@@ -66,8 +70,8 @@ class OffscreenView {
   const std::vector<unsigned char>& pixels() const { return pixels_; }
 
  private:
-  static bool SetDriver() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  static bool SetDriver(const char* driver) {
+    setenv("SDL_VIDEODRIVER", driver, 1);
     return true;
   }
 
