@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsTestScene.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestEngine.h"
 
 namespace engine::testing {
@@ -157,6 +158,12 @@ TEST_F(ContactTest, IgnoredLayersPassThroughEachOther) {
   engine_.RunFor(1.0);
   EXPECT_TRUE(recorder.collisions.empty());
   EXPECT_LT(bullet.transform().position().y, -1.0f);  // fell through
+
+  LogCapture log;
+  Physics::IgnoreLayerCollision(3, 32);
+  EXPECT_EQ(log.errors(),
+            std::vector<std::string>{
+                "PHYSICS ERROR -> IgnoreLayerCollision: layers are 0-31, not 3 and 32"});
 }
 
 TEST(ContactCases, ADisabledDeactivatedOrMovedFloorStopsHoldingAtOnceEvenASleepingBox) {
