@@ -15,6 +15,7 @@
 #include "engine/platform/GameWindow.h"
 #include "engine/render/FrameSettings.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "game/autoplay/AutoPlayer.h"
 
 namespace korvandel {
 namespace {
@@ -83,6 +84,7 @@ int RunGame(const Options& options) {
 
   if (!options.headless && !display.StartRenderer() && screenshot) return 1;
 
+  if (options.autoplay) game.Service<game::AutoPlayer>(*options.autoplay);
   if (!engine::SceneManager::LoadSceneImmediately(0)) return 1;
 
   const std::optional<double> seconds =

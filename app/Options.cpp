@@ -108,6 +108,17 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments,
         result.error = "--window takes WIDTHxHEIGHT, each from 64 to 8192, not '" + text + "'";
         return result;
       }
+    } else if (argument == "--autoplay") {
+      options.autoplay = game::AutoPlayStyle::Careful;
+      const bool styled = i + 1 < arguments.size() && arguments[i + 1].rfind("--", 0) != 0;
+      if (styled) {
+        text = arguments[++i];
+        if (text != "careful" && text != "careless") {
+          result.error = "--autoplay takes careful or careless, not '" + text + "'";
+          return result;
+        }
+        if (text == "careless") options.autoplay = game::AutoPlayStyle::Careless;
+      }
     } else if (argument == "--screenshot") {
       if (!value(text)) return result;
       if (text.empty()) {
@@ -137,6 +148,9 @@ std::string UsageText() {
   --window WxH      the window's size (default 540x960, portrait; it can be resized)
   --screenshot F    draw without a display (SDL's offscreen driver) and write the last frame
                     to the PNG file F; runs --seconds S of game time (default 3)
+  --autoplay [careful|careless]
+                    the built-in player plays through touches (careful by default); careless
+                    throws anywhere and stands up at bad moments; one log line per attempt
   --print-state     print the saved state as JSON and exit
   --reset-state     delete the saved state first, as on a fresh install
   --analytics-url U where analytics events are sent (also KORVANDEL_ANALYTICS_URL);

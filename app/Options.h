@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/autoplay/AutoPlayer.h"
+
 namespace korvandel {
 
 // How the player asked the game to run. These are settings of the player program; the game's
@@ -24,6 +26,8 @@ struct Options {
   int windowHeight = 960;
   // Where --screenshot writes the last frame as a PNG; empty for none.
   std::filesystem::path screenshot;
+  // The built-in player plays through touches, carefully or carelessly; none lets a person play.
+  std::optional<game::AutoPlayStyle> autoplay;
   bool printState = false;
   bool resetState = false;
   bool help = false;

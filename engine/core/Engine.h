@@ -7,6 +7,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -62,12 +63,13 @@ class Engine {
   RoutineScheduler& routines() { return *routines_; }
   TimerScheduler& timers() { return *timers_; }
 
-  template <typename S>
-  S& Service() {
+  // The engine's service of type S, made on first use from `arguments`.
+  template <typename S, typename... Arguments>
+  S& Service(Arguments&&... arguments) {
     const std::type_index key(typeid(S));
     auto found = serviceIndex_.find(key);
     if (found != serviceIndex_.end()) return static_cast<S&>(*services_[found->second]);
-    auto service = std::make_unique<S>();
+    auto service = std::make_unique<S>(std::forward<Arguments>(arguments)...);
     S& result = *service;
     serviceIndex_.emplace(key, services_.size());
     services_.push_back(std::move(service));

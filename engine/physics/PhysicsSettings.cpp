@@ -48,8 +48,13 @@ PhysicsSettings ReadFile(const std::filesystem::path& contentRoot) {
       settings.gravity = ReadGravity(value);
     else if (key == "ignoredLayerPairs")
       ReadIgnoredPairs(value, settings.layers);
+    else if (key == "queriesHitTriggers" && value.is_boolean())
+      settings.queriesHitTriggers = value.get<bool>();
+    else if (key == "queriesHitTriggers")
+      throw ContentError(kFile, "/queriesHitTriggers", "true or false");
     else
-      throw ContentError(kFile, "/" + key, "only \"gravity\" and \"ignoredLayerPairs\"");
+      throw ContentError(kFile, "/" + key,
+                         "only \"gravity\", \"ignoredLayerPairs\" and \"queriesHitTriggers\"");
   }
   return settings;
 }

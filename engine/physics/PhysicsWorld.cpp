@@ -51,6 +51,7 @@ PhysicsWorld::PhysicsWorld()
       scene_(std::make_unique<BulletScene>(settings_.layers)),
       contacts_(std::make_unique<ContactTracker>()) {
   scene_->world().setGravity(ToBullet(settings_.gravity));
+  queriesHitTriggers_ = settings_.queriesHitTriggers;
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -19,19 +19,24 @@ class PhysicsSettingsTest : public ::testing::Test {
     TestEngine engine({.contentRoot = content_.path()});
     gravity_ = Physics::gravity();
     ignores34_ = Physics::GetIgnoreLayerCollision(3, 4);
+    hitsTriggers_ = Physics::queriesHitTriggers();
     return log.errors();
   }
 
   TempDir content_;
   Vector3 gravity_{0.0f};
   bool ignores34_ = false;
+  bool hitsTriggers_ = true;
 };
 
 TEST_F(PhysicsSettingsTest, TheAuthoredGravityAndIgnoredPairsApply) {
-  Write("// comment\n{ \"gravity\": [0, -20, 1], \"ignoredLayerPairs\": [[4, 3]] }");
+  Write(
+      "// comment\n{ \"gravity\": [0, -20, 1], \"ignoredLayerPairs\": [[4, 3]], "
+      "\"queriesHitTriggers\": false }");
   EXPECT_TRUE(StartAndCollectErrors().empty());
   EXPECT_EQ(gravity_, Vector3(0, -20, 1));
   EXPECT_TRUE(ignores34_);
+  EXPECT_FALSE(hitsTriggers_);
 }
 
 TEST_F(PhysicsSettingsTest, NoFileMeansTheDefaultsWithoutComplaint) {
@@ -56,8 +61,10 @@ TEST_F(PhysicsSettingsTest, ABadFileGivesOneContentErrorLineAndTheDefaults) {
        "CONTENT ERROR -> physics.json /ignoredLayerPairs: expected an array of [layer, layer] "
        "pairs"},
       {"{ \"gravty\": [0, -9, 0] }",
-       "CONTENT ERROR -> physics.json /gravty: expected only \"gravity\" and "
-       "\"ignoredLayerPairs\""},
+       "CONTENT ERROR -> physics.json /gravty: expected only \"gravity\", "
+       "\"ignoredLayerPairs\" and \"queriesHitTriggers\""},
+      {"{ \"queriesHitTriggers\": 0 }",
+       "CONTENT ERROR -> physics.json /queriesHitTriggers: expected true or false"},
       {"[]",
        "CONTENT ERROR -> physics.json: expected an object with \"gravity\" and "
        "\"ignoredLayerPairs\""},
@@ -68,6 +75,7 @@ TEST_F(PhysicsSettingsTest, ABadFileGivesOneContentErrorLineAndTheDefaults) {
     EXPECT_EQ(StartAndCollectErrors(), std::vector<std::string>{c.error});
     EXPECT_EQ(gravity_, Vector3(0, -9.81f, 0));
     EXPECT_FALSE(ignores34_);
+    EXPECT_TRUE(hitsTriggers_);
   }
   Write("{ \"gravity\": [0, -9.81, 0 }");
   const std::vector<std::string> errors = StartAndCollectErrors();
