@@ -4,6 +4,7 @@
 #include "engine/render/OutlineEffect.h"
 #include "game/presentation/OutlineAnimation.h"
 #include "game/world/CarMovement.h"
+#include "game/world/Chunk.h"
 #include "game/world/ChunkController.h"
 #include "game/world/EnemyController.h"
 #include "tests/game/world/MainSceneFixture.h"
@@ -15,7 +16,8 @@ using engine::testing::Get;
 using world_test::MainSceneTest;
 
 // The main scene's own road and the player's car driving into its pieces: the first one it
-// enters is plain, the third carries the fuel tanker.
+// enters is plain; the fuel tanker's piece, laid behind the start, comes round to the front
+// after the fifth.
 class RoadTriggerTest : public MainSceneTest {
  protected:
   static ChunkController& Road() { return Get<ChunkController>("Road"); }
@@ -32,11 +34,11 @@ class RoadTriggerTest : public MainSceneTest {
 TEST_F(RoadTriggerTest, EnteringAPlainPieceLaysOneAndAsksForACarWithoutSlowMotion) {
   Load();
   Outline().enabled(false);
-  ASSERT_EQ(Road().chunkList().size(), 6u);
+  ASSERT_EQ(Road().chunkList().size(), 7u);
   DriveTo(4.0f);
-  EXPECT_EQ(Road().chunkList().size(), 7u);
+  EXPECT_EQ(Road().chunkList().size(), 8u);
   EXPECT_EQ(Controller().generatedEnemysCount, 1);
-  EXPECT_EQ(Controller().spawnedEnemys.front()->transform().position().x, 150.0f - 174.0f)
+  EXPECT_EQ(Controller().spawnedEnemys.front()->transform().position().x, 50.0f - 87.0f)
       << "at the spawn point of the piece that was the far end";
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
   EXPECT_FALSE(Outline().enabled()) << "a plain piece leaves the outline as it was";
@@ -45,9 +47,13 @@ TEST_F(RoadTriggerTest, EnteringAPlainPieceLaysOneAndAsksForACarWithoutSlowMotio
 
 TEST_F(RoadTriggerTest, EnteringAnObstaclePieceSlowsTimeAndShowsTheOutline) {
   Load();
+  DriveTo(204.0f);
+  ASSERT_TRUE(Road().chunkList().back()->chunkWithObstacle) << "the tanker's piece, at 300";
+  DriveTo(290.0f);
+  ASSERT_EQ(engine::Time::timeScale(), 1.0f);
   Outline().enabled(false);
-  DriveTo(104.0f);
-  EXPECT_EQ(Road().chunkList().size(), 9u);
+  DriveTo(304.0f);
+  EXPECT_EQ(Road().chunkList().size(), 10u);
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.3f);
   EXPECT_TRUE(Outline().enabled());
 }
@@ -57,7 +63,7 @@ TEST_F(RoadTriggerTest, AnEnemyCarDrivingInLaysNothingButStartsThePulse) {
   Pulse().Animate(false);
   SpawnFake({6.0f, 0.0f, 0.0f}, true);  // inside the first plain piece's trigger
   game.RunFor(0.1);
-  EXPECT_EQ(Road().chunkList().size(), 6u);
+  EXPECT_EQ(Road().chunkList().size(), 7u);
   EXPECT_EQ(Controller().generatedEnemysCount, 0);
   EXPECT_TRUE(Pulse().Animate());
 }
