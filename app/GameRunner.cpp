@@ -4,13 +4,20 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <random>
 #include <thread>
+#include <vector>
+
+#include "app/Digest.h"
+#include "app/Recording.h"
+#include "app/SavedState.h"
 
 #include "engine/content/SceneManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputService.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/GameWindow.h"
 #include "engine/render/FrameSettings.h"
@@ -55,9 +62,42 @@ struct Display {
   }
 };
 
+// A replay plays headless with the recording's seed and frame rate; a recording of another
+// format or other content is refused with the reason.
+std::optional<Recording> LoadReplay(Options& options, std::string& error) {
+  std::optional<Recording> replay = ReadRecording(options.replay, error);
+  if (!replay) return std::nullopt;
+  const std::string content = ContentDigest(options.contentDir);
+  if (replay->contentDigest != content) {
+    error = options.replay.string() + " was recorded with other content (" + replay->contentDigest +
+            "; this build's content is " + content + ")";
+    return std::nullopt;
+  }
+  if (replay->startState != SavedStateJson(options.dataDir).dump()) {
+    error = options.replay.string() + " started from another saved state than the one in " +
+            options.dataDir.string() +
+            " (replay it into a data directory like the recorded one: " + replay->startState + ")";
+    return std::nullopt;
+  }
+  options.headless = true;
+  options.seed = replay->seed;
+  options.fps = replay->fps;
+  return replay;
+}
+
 }  // namespace
 
-int RunGame(const Options& options) {
+int RunGame(const Options& requested) {
+  Options options = requested;
+  std::optional<Recording> replay;
+  if (!options.replay.empty()) {
+    std::string error;
+    replay = LoadReplay(options, error);
+    if (!replay) {
+      std::cerr << "korvandel: " << error << "\n";
+      return 2;
+    }
+  }
   const bool screenshot = !options.screenshot.empty();
   if (screenshot) {
     // Pictures are made without a display and without sound, unless the caller chose drivers.
@@ -75,6 +115,8 @@ int RunGame(const Options& options) {
   config.dataDir = options.dataDir;
   config.clock = std::make_unique<engine::SteppedClock>(frameSeconds);
   config.seed = options.seed.value_or(std::random_device{}());
+  const std::uint32_t seed = config.seed;
+  const std::string startState = SavedStateJson(options.dataDir).dump();
   // Services pick their null devices from this: headless runs and screenshots play no sound.
   if (options.headless || screenshot) config.settings.emplace("headless", "1");
   config.settings.insert(options.serviceSettings.begin(), options.serviceSettings.end());
@@ -84,18 +126,30 @@ int RunGame(const Options& options) {
 
   if (!options.headless && !display.StartRenderer() && screenshot) return 1;
 
-  if (options.autoplay) game.Service<game::AutoPlayer>(*options.autoplay);
+  std::vector<engine::RecordedInput> recorded;
+  if (!options.record.empty())
+    game.Service<engine::InputService>().Record(
+        [&recorded](const engine::RecordedInput& input) { recorded.push_back(input); });
+  if (replay) game.Service<engine::InputService>().Replay(replay->events);
+  if (options.autoplay) game.Service<game::AutoPlayer>(*options.autoplay, seed);
   if (!engine::SceneManager::LoadSceneImmediately(0)) return 1;
 
   const std::optional<double> seconds =
       options.seconds ? options.seconds : (screenshot ? std::optional(3.0) : std::nullopt);
-  if (seconds) {
+  int frames = 0;
+  if (replay) {
+    while (frames < replay->frames && !stopRequested) {
+      game.Frame();
+      ++frames;
+    }
+  } else if (seconds) {
     // Simulated time, as fast as the CPU allows.
     auto running = [&] {
       return game.time().unscaledTime < *seconds - 1e-9 && !stopRequested && !game.quitRequested();
     };
     while (running()) {
       game.Frame();
+      ++frames;
       // The picture is of the last frame, read before it is presented.
       if (screenshot && !running()) {
         std::string error;
@@ -112,6 +166,7 @@ int RunGame(const Options& options) {
     auto next = std::chrono::steady_clock::now();
     while (!stopRequested && !game.quitRequested()) {
       game.Frame();
+      ++frames;
       display.Present();
       const int target = engine::FrameSettings::targetFrameRate();
       next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -119,8 +174,25 @@ int RunGame(const Options& options) {
       std::this_thread::sleep_until(next);
     }
   }
+  int status = 0;
+  if (!options.record.empty()) {
+    std::string error;
+    Recording recording;
+    recording.seed = seed;
+    recording.fps = options.fps;
+    recording.contentDigest = ContentDigest(options.contentDir);
+    recording.startState = startState;
+    recording.frames = frames;
+    recording.events = std::move(recorded);
+    if (!WriteRecording(options.record, recording, error)) {
+      std::cerr << "korvandel: " << error << "\n";
+      status = 1;
+    }
+  }
+  if (replay || !options.record.empty())
+    std::cout << "DIGEST -> " << SimulationDigest(options.dataDir) << std::endl;
   game.Quit();
-  return 0;
+  return status;
 }
 
 }  // namespace korvandel

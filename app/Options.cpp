@@ -119,6 +119,13 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments,
         }
         if (text == "careless") options.autoplay = game::AutoPlayStyle::Careless;
       }
+    } else if (argument == "--record" || argument == "--replay") {
+      if (!value(text)) return result;
+      if (text.empty()) {
+        result.error = argument + " needs a file name";
+        return result;
+      }
+      (argument == "--record" ? options.record : options.replay) = text;
     } else if (argument == "--screenshot") {
       if (!value(text)) return result;
       if (text.empty()) {
@@ -133,6 +140,8 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments,
   }
   if (options.headless && !options.screenshot.empty())
     result.error = "--screenshot draws the game and --headless draws nothing: choose one";
+  if (!options.replay.empty() && (options.autoplay || !options.record.empty()))
+    result.error = "--replay plays the recorded touches: it takes no --autoplay or --record";
   return result;
 }
 
@@ -151,6 +160,9 @@ std::string UsageText() {
   --autoplay [careful|careless]
                     the built-in player plays through touches (careful by default); careless
                     throws anywhere and stands up at bad moments; one log line per attempt
+  --record F        write the seed, the content's digest and every input event to F, and
+                    print the run's digest at the end
+  --replay F        play the recording F back headless and print the same digest
   --print-state     print the saved state as JSON and exit
   --reset-state     delete the saved state first, as on a fresh install
   --analytics-url U where analytics events are sent (also KORVANDEL_ANALYTICS_URL);

@@ -28,6 +28,9 @@ struct Options {
   std::filesystem::path screenshot;
   // The built-in player plays through touches, carefully or carelessly; none lets a person play.
   std::optional<game::AutoPlayStyle> autoplay;
+  // Where --record writes the run's input, and the recording --replay plays back headless.
+  std::filesystem::path record;
+  std::filesystem::path replay;
   bool printState = false;
   bool resetState = false;
   bool help = false;

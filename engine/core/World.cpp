@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -137,16 +138,27 @@ Scene& World::ReplaceActiveScene(std::string name, int buildIndex) {
 }
 
 std::vector<GameObject*> World::LiveObjects() const {
-  std::vector<GameObject*> objects;
-  objects.reserve(active_->objects_.size() + persistent_->objects_.size());
-  for (const Scene* scene : {active_.get(), persistent_.get()}) {
-    for (const auto& object : scene->objects_) {
+  const auto live = [](const Scene& scene) {
+    std::vector<GameObject*> objects;
+    objects.reserve(scene.objects_.size());
+    for (const auto& object : scene.objects_)
       if (!object->dying_) objects.push_back(object.get());
-    }
-  }
-  std::sort(objects.begin(), objects.end(), [](const GameObject* a, const GameObject* b) {
+    return objects;
+  };
+  const auto older = [](const GameObject* a, const GameObject* b) {
     return a->creationSerial() < b->creationSerial();
-  });
+  };
+  // Each scene keeps its objects in the order they joined it, which is creation order but for
+  // objects moved in later; the two lists are merged rather than sorted whole, every call.
+  std::vector<GameObject*> loaded = live(*active_);
+  std::vector<GameObject*> kept = live(*persistent_);
+  for (std::vector<GameObject*>* list : {&loaded, &kept})
+    if (!std::is_sorted(list->begin(), list->end(), older))
+      std::sort(list->begin(), list->end(), older);
+  std::vector<GameObject*> objects;
+  objects.reserve(loaded.size() + kept.size());
+  std::merge(loaded.begin(), loaded.end(), kept.begin(), kept.end(), std::back_inserter(objects),
+             older);
   return objects;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/SdlEvents.h"
 
 namespace engine {
@@ -30,11 +31,27 @@ InputService::~InputService() {
 }
 
 void InputService::OnPhase(FramePhase /*phase*/) {
+  if (script_) {
+    const int frame = Time::frameCount();
+    while (scriptNext_ < script_->size() && (*script_)[scriptNext_].frame <= frame)
+      pending_.push_back((*script_)[scriptNext_++].event);
+  }
   ApplyPending();
 }
 
 void InputService::Receive(const InputEvent& event) {
+  if (script_) return;
+  if (recorder_) recorder_({Time::frameCount(), event});
   pending_.push_back(event);
+}
+
+void InputService::Record(std::function<void(const RecordedInput&)> recorder) {
+  recorder_ = std::move(recorder);
+}
+
+void InputService::Replay(std::vector<RecordedInput> script) {
+  script_ = std::move(script);
+  scriptNext_ = 0;
 }
 
 void InputService::ApplyPending() {

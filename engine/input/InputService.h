@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -9,6 +11,7 @@
 #include "engine/input/ButtonStates.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/KeyCode.h"
+#include "engine/input/RecordedInput.h"
 #include "engine/input/TouchTracker.h"
 
 namespace engine {
@@ -29,8 +32,14 @@ class InputService final : public EngineService {
   ~InputService() override;
 
   void OnPhase(FramePhase phase) override;
-  // What the platform reports; applied at the next input point.
+  // What the platform reports; applied at the next input point. During a replay the platform's
+  // events are dropped: the recording speaks for the player.
   void Receive(const InputEvent& event);
+
+  // Hands every event the platform reports to `recorder`, with the frame that applies it.
+  void Record(std::function<void(const RecordedInput&)> recorder);
+  // From now on the player's input is `script`: each event is applied at its frame, in order.
+  void Replay(std::vector<RecordedInput> script);
 
   const TouchTracker& touches() const { return touches_; }
   Vector2 mousePosition() const { return mousePosition_; }
@@ -49,6 +58,9 @@ class InputService final : public EngineService {
                 KeyCode positiveArrow) const;
 
   std::vector<InputEvent> pending_;  // waiting for the next input point, oldest first
+  std::function<void(const RecordedInput&)> recorder_;
+  std::optional<std::vector<RecordedInput>> script_;
+  std::size_t scriptNext_ = 0;
   TouchTracker touches_;
   Vector2 mousePosition_{0.0f};
   Vector2 mouseFramePosition_{0.0f};

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Lifetime.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/math/Mathf.h"
@@ -17,10 +19,42 @@ constexpr float kMinimumDepth = 1e-6f;
 
 }  // namespace
 
+namespace {
+// Bumped whenever a camera is switched on or off, so the kept answer of main() is asked again.
+unsigned camerasSwitched = 0;
+}  // namespace
+
+void Camera::OnEnable() {
+  ++camerasSwitched;
+}
+
+void Camera::OnDisable() {
+  ++camerasSwitched;
+}
+
 Camera* Camera::main() {
+  // Asked many times a frame (aiming, indicators, drawing); the search over every object runs
+  // once a frame, or again when cameras were switched or the one found stops qualifying.
+  static Ref<Camera> found;
+  static const Engine* foundIn = nullptr;
+  static int foundAtFrame = -1;
+  static unsigned foundAfterSwitch = 0;
+  const auto qualifies = [](const Camera& camera) {
+    return camera.isActiveAndEnabled() && camera.gameObject().CompareTag("MainCamera");
+  };
+  Camera* cached = found.Get();
+  if (cached && foundIn == &Engine::Current() && foundAtFrame == Time::frameCount() &&
+      foundAfterSwitch == camerasSwitched && qualifies(*cached))
+    return cached;
+  found = Ref<Camera>();
+  foundIn = &Engine::Current();
+  foundAtFrame = Time::frameCount();
+  foundAfterSwitch = camerasSwitched;
   for (Camera* camera : FindObjectsOfType<Camera>()) {
-    if (camera->isActiveAndEnabled() && camera->gameObject().CompareTag("MainCamera"))
+    if (qualifies(*camera)) {
+      found = Ref<Camera>(*camera);
       return camera;
+    }
   }
   return nullptr;
 }

@@ -13,7 +13,12 @@ class TypeBuilder;
 // screen (engine/render/Screen.h). Screen points are pixels from the lower-left corner.
 class Camera : public Behaviour {
  public:
-  // The first enabled camera on an active object tagged "MainCamera", or null.
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // The first enabled camera on an active object tagged "MainCamera", or null. The answer is
+  // kept for the frame until a camera is switched on or off, or stops qualifying; retagging an
+  // object shows from the next frame.
   static Camera* main();
 
   // Vertical, in degrees.

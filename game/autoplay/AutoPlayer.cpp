@@ -8,7 +8,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -54,6 +53,8 @@ constexpr int kCarefulHoldFrames = 2;
 // still reaches them.
 constexpr float kHitHeights[] = {1.2f, 0.6f, 0.0f};
 constexpr float kAimRayLength = 1000.0f;
+// A careful player looks for a target every few frames, about as often as a person reacts.
+constexpr int kLookEveryFrames = 4;
 
 engine::GameObject* FindNamed(std::string_view name) {
   for (engine::GameObject* object : engine::Engine::Current().world().LiveObjects())
@@ -95,8 +96,12 @@ const char* ResultWord(bool won, bool killed) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(AutoPlayStyle style)
-    : EngineService({engine::FramePhase::AfterLateUpdate}), style_(style) {}
+AutoPlayer::AutoPlayer(AutoPlayStyle style, std::uint32_t seed)
+    : EngineService({engine::FramePhase::AfterLateUpdate}), style_(style), whims_(seed) {}
+
+float AutoPlayer::Whim(float min, float max) const {
+  return std::uniform_real_distribution<float>(min, max)(whims_);
+}
 
 void AutoPlayer::OnPhase(engine::FramePhase) {
   BeginAttemptIfNew();
@@ -109,9 +114,13 @@ void AutoPlayer::OnPhase(engine::FramePhase) {
 }
 
 void AutoPlayer::BeginAttemptIfNew() {
+  // Each attempt reloads the main scene, which ends the run control of the one before.
+  if (run_) return;
   StartGame* run = engine::FindObjectOfType<StartGame>();
-  if (!run || run == run_.Get()) return;
+  if (!run) return;
   run_ = run;
+  player_ = engine::FindObjectOfType<PlayerAnimatorController>();
+  box_ = engine::FindObjectOfType<DynamiteBox>();
   attempt_ = Attempt{Singleton<LevelManager>::Instance().GetCurrentLevel(), engine::Time::time()};
   press_.reset();
   nextActionAt_ = engine::Time::unscaledTime() + 0.5f;
@@ -120,8 +129,7 @@ void AutoPlayer::BeginAttemptIfNew() {
 
 void AutoPlayer::ReportResult() {
   const bool won = FindNamed("WinScreen") && FindNamed("WinScreen")->activeInHierarchy();
-  const auto* player = engine::FindObjectOfType<PlayerAnimatorController>();
-  const bool killed = player && player->killed;
+  const bool killed = player_ && player_->killed;
   const int kills = Singleton<EnemyController>::Instance().killedenemysCount;
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f", engine::Time::time() - attempt_.startTime);
@@ -151,13 +159,15 @@ void AutoPlayer::ChooseAction() {
     nextActionAt_ = now + kRetryTapAfter;
     return;
   }
-  const auto* player = engine::FindObjectOfType<PlayerAnimatorController>();
+  const PlayerAnimatorController* player = player_.Get();
   if (!player || player->killed || !player->playerIsSitting()) return;
   if (style_ == AutoPlayStyle::Careless) {
-    StartThrow(CarelessAim(), engine::Random::Range(20, 90));
-    nextActionAt_ = now + engine::Random::Range(0.6f, 1.8f);
+    StartThrow(CarelessAim(), static_cast<int>(Whim(20.0f, 90.0f)));
+    nextActionAt_ = now + Whim(0.6f, 1.8f);
     return;
   }
+  if (++framesSinceLook_ < kLookEveryFrames) return;
+  framesSinceLook_ = 0;
   if (StickInFlight() || BulletClose()) return;
   std::optional<engine::Vector2> aim = ObstacleAim();
   if (!aim) aim = ChaserAim();
@@ -197,7 +207,7 @@ void AutoPlayer::ContinuePress() {
 
 std::optional<engine::Vector2> AutoPlayer::ObstacleAim() const {
   engine::Camera* camera = engine::Camera::main();
-  const auto* box = engine::FindObjectOfType<DynamiteBox>();
+  const DynamiteBox* box = box_.Get();
   if (!camera || !box || !box->_placeToGenerateDynamite) return std::nullopt;
   const engine::Vector3 hand = box->_placeToGenerateDynamite->position();
   for (Obstacle* obstacle : engine::FindObjectsOfType<Obstacle>()) {
@@ -218,7 +228,7 @@ std::optional<engine::Vector2> AutoPlayer::ObstacleAim() const {
 
 std::optional<engine::Vector2> AutoPlayer::ChaserAim() const {
   engine::Camera* camera = engine::Camera::main();
-  const auto* box = engine::FindObjectOfType<DynamiteBox>();
+  const DynamiteBox* box = box_.Get();
   if (!camera || !box || !box->_placeToGenerateDynamite) return std::nullopt;
   const engine::Vector3 hand = box->_placeToGenerateDynamite->position();
   for (EnemyCar* car : engine::FindObjectsOfType<EnemyCar>()) {
@@ -237,7 +247,7 @@ std::optional<engine::Vector2> AutoPlayer::ChaserAim() const {
 }
 
 std::optional<engine::Vector2> AutoPlayer::NearestChaserOnScreen() const {
-  const auto* player = engine::FindObjectOfType<PlayerAnimatorController>();
+  const PlayerAnimatorController* player = player_.Get();
   std::optional<engine::Vector2> nearest;
   float nearestDistance = 0.0f;
   for (EnemyCar* car : engine::FindObjectsOfType<EnemyCar>()) {
@@ -255,12 +265,11 @@ std::optional<engine::Vector2> AutoPlayer::NearestChaserOnScreen() const {
 
 engine::Vector2 AutoPlayer::CarelessAim() const {
   const engine::Rect area = AimArea().value_or(engine::Rect{});
-  return {area.x + engine::Random::Range(0.1f, 0.9f) * area.width,
-          area.y + engine::Random::Range(0.1f, 0.9f) * area.height};
+  return {area.x + Whim(0.1f, 0.9f) * area.width, area.y + Whim(0.1f, 0.9f) * area.height};
 }
 
 bool AutoPlayer::BulletClose() const {
-  const auto* player = engine::FindObjectOfType<PlayerAnimatorController>();
+  const PlayerAnimatorController* player = player_.Get();
   if (!player) return false;
   const engine::Vector3 at = player->transform().position();
   for (Bullet* bullet : engine::FindObjectsOfType<Bullet>())

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "engine/core/EngineService.h"
@@ -9,6 +11,8 @@
 
 namespace game {
 
+class DynamiteBox;
+class PlayerAnimatorController;
 class StartGame;
 
 enum class AutoPlayStyle {
@@ -22,7 +26,9 @@ enum class AutoPlayStyle {
 // result and game time.
 class AutoPlayer final : public engine::EngineService {
  public:
-  explicit AutoPlayer(AutoPlayStyle style = AutoPlayStyle::Careful);
+  // The careless player's whims come from its own generator, seeded here, so that a replay of
+  // its touches (which runs no player) sees the game's generator exactly as the recording did.
+  explicit AutoPlayer(AutoPlayStyle style = AutoPlayStyle::Careful, std::uint32_t seed = 1);
 
   void OnPhase(engine::FramePhase phase) override;
 
@@ -60,8 +66,14 @@ class AutoPlayer final : public engine::EngineService {
   bool BulletClose() const;
   bool StickInFlight() const;
 
+  float Whim(float min, float max) const;
+
   AutoPlayStyle style_;
+  mutable std::mt19937 whims_;
   engine::Ref<StartGame> run_;  // the main scene of the attempt being played
+  engine::Ref<PlayerAnimatorController> player_;
+  engine::Ref<DynamiteBox> box_;
+  int framesSinceLook_ = 0;
   Attempt attempt_;
   std::optional<Press> press_;
   float nextActionAt_ = 0.0f;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/input/RecordedInput.h"
+
+namespace korvandel {
+
+// A recorded run: what a replay needs to play it again exactly, as one JSON file. A replay
+// refuses a recording of another format or of other content.
+struct Recording {
+  static constexpr int kFormat = 1;
+
+  int format = kFormat;
+  std::uint32_t seed = 0;
+  int fps = 60;
+  std::string contentDigest;
+  // The saved state the run started from, as --print-state shows it; a replay starts from the
+  // same one.
+  std::string startState;
+  int frames = 0;  // how many frames the recorded run played
+  std::vector<engine::RecordedInput> events;
+};
+
+// False with the reason in `error` when the file cannot be written.
+bool WriteRecording(const std::filesystem::path& file, const Recording& recording,
+                    std::string& error);
+// None with the reason in `error` (unreadable, not a recording, another format).
+std::optional<Recording> ReadRecording(const std::filesystem::path& file, std::string& error);
+
+}  // namespace korvandel

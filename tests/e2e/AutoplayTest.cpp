@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/analytics/ProductAnalytics.h"
+#include "tests/e2e/Process.h"
+#include "tests/engine/analytics/QueuedEvents.h"
+#include "tests/support/TempDir.h"
+
+namespace korvandel::testing {
+namespace {
+
+using engine::testing::TempDir;
+
+// The attempt lines of the built-in player, in order.
+std::vector<std::string> Attempts(const std::string& log) {
+  std::vector<std::string> lines;
+  const std::regex line("AUTOPLAY -> level [^\\n]*");
+  for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator();
+       ++it)
+    lines.push_back(it->str());
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+nlohmann::json State(const TempDir& data) {
+  return nlohmann::json::parse(RunGameBinary({"--print-state", "--data-dir", data.path()}).out);
+}
+
+ProcessResult Autoplay(const TempDir& data, const std::string& style, const std::string& seconds,
+                       std::vector<std::string> extra = {}) {
+  std::vector<std::string> arguments = {"--headless", "--autoplay", style,
+                                        "--seconds",  seconds,      "--seed",
+                                        "7",          "--data-dir", data.path()};
+  arguments.insert(arguments.end(), extra.begin(), extra.end());
+  return RunGameBinary(arguments);
+}
+
+TEST(AutoplayTest, TheCarefulPlayerWinsTheFirstLevelAndTheNextOneIsSaved) {
+  TempDir data;
+  const ProcessResult run = Autoplay(data, "careful", "20");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> attempts = Attempts(run.err + run.out);
+  ASSERT_FALSE(attempts.empty()) << run.err;
+  EXPECT_TRUE(std::regex_match(attempts.front(),
+                               std::regex("AUTOPLAY -> level 1_1: [0-9]+ throws, [0-9]+ kills, "
+                                          "won, [0-9.]+ s of game time")))
+      << attempts.front();
+  const nlohmann::json state = State(data);
+  EXPECT_GE(state.value("LEVEL_SAVEKEY", 0), 1);
+  EXPECT_GE(state.value("MONEY_SAVEKEY", 0.0), 58.0) << "the first level's reward";
+  bool completed = false;
+  for (const nlohmann::json& event :
+       engine::testing::QueuedEvents(data.path() / engine::kProductAnalyticsQueueFile))
+    completed |= event.value("event", "") == "level_completed" &&
+                 event["properties"].value("level_id", "") == "1_1";
+  EXPECT_TRUE(completed) << "\"level_completed\" for 1_1 is queued";
+}
+
+TEST(AutoplayTest, TheCarelessPlayerLosesBothWaysAndTheSameLevelComesBack) {
+  TempDir data;
+  const ProcessResult run = Autoplay(data, "careless", "90");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string attempts = Joined(Attempts(run.err + run.out));
+  EXPECT_NE(attempts.find("level 1_1: "), std::string::npos) << attempts;
+  EXPECT_NE(attempts.find("lost to a bullet"), std::string::npos) << attempts;
+  EXPECT_NE(attempts.find("lost with the box empty"), std::string::npos) << attempts;
+  EXPECT_EQ(attempts.find("won"), std::string::npos) << attempts;
+  EXPECT_EQ(State(data).value("LEVEL_SAVEKEY", 0), 0) << "a lost level is played again";
+}
+
+std::string Digest(const ProcessResult& run) {
+  const std::size_t at = run.out.find("DIGEST -> ");
+  return at == std::string::npos ? "" : run.out.substr(at + 10, 16);
+}
+
+TEST(AutoplayTest, ARecordedAttemptReplaysToTheSameDigest) {
+  TempDir recorded;
+  TempDir replayed;
+  const std::string file = (recorded.path() / "run.json").string();
+  const ProcessResult run = Autoplay(recorded, "careless", "12", {"--record", file});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(Digest(run).size(), 16u) << run.out;
+  const ProcessResult replay = RunGameBinary({"--replay", file, "--data-dir", replayed.path()});
+  ASSERT_EQ(replay.exitCode, 0) << replay.err;
+  EXPECT_EQ(Digest(replay), Digest(run));
+  EXPECT_EQ(Attempts(replay.err + replay.out).size(), 0u) << "a replay runs no built-in player";
+  EXPECT_EQ(State(replayed), State(recorded));
+}
+
+TEST(AutoplayTest, ARecordingOfOtherContentOrAnotherFormatIsRefused) {
+  TempDir recorded;
+  const std::filesystem::path file = recorded.path() / "run.json";
+  ASSERT_EQ(Autoplay(recorded, "careful", "1", {"--record", file.string()}).exitCode, 0);
+  nlohmann::json recording = nlohmann::json::parse(std::ifstream(file));
+
+  TempDir fresh;
+  recording["content"] = "0000000000000000";
+  std::ofstream(fresh.path() / "other.json") << recording.dump();
+  const ProcessResult other = RunGameBinary({"--replay", (fresh.path() / "other.json").string(),
+                                             "--data-dir", (fresh.path() / "data").string()});
+  EXPECT_EQ(other.exitCode, 2);
+  EXPECT_NE(other.err.find("was recorded with other content (0000000000000000; this build's"),
+            std::string::npos)
+      << other.err;
+
+  recording["format"] = 2;
+  std::ofstream(fresh.path() / "future.json") << recording.dump();
+  const ProcessResult future = RunGameBinary({"--replay", (fresh.path() / "future.json").string()});
+  EXPECT_EQ(future.exitCode, 2);
+  EXPECT_NE(future.err.find("is a recording of format 2; this build plays format 1"),
+            std::string::npos)
+      << future.err;
+}
+
+// The long one: the whole game, stage after stage, until the progression wraps to the start.
+TEST(AutoplayTest, LongEveryLevelIsWonInSequenceAndTheStagesWrap) {
+  TempDir data;
+  const ProcessResult run = Autoplay(data, "careful", "900");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> attempts = Attempts(run.err + run.out);
+  std::vector<std::string> won;
+  for (const std::string& attempt : attempts)
+    if (attempt.find(", won,") != std::string::npos)
+      won.push_back(attempt.substr(18, attempt.find(':') - 18));
+  ASSERT_GE(won.size(), 16u) << Joined(attempts);
+  const std::vector<std::string> order = {"1_1", "1_2", "1_3", "1_4", "1_5", "2_1", "2_2", "2_3",
+                                          "2_4", "2_5", "3_1", "3_2", "3_3", "3_4", "3_5", "1_1"};
+  EXPECT_EQ(std::vector<std::string>(won.begin(), won.begin() + 16), order) << Joined(attempts);
+}
+
+}  // namespace
+}  // namespace korvandel::testing
