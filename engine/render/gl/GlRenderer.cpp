@@ -66,6 +66,10 @@ void GlRenderer::RenderFrame() {
   lastFrame_ = stats;
 }
 
+void GlRenderer::Finish() const {
+  glFinish();
+}
+
 std::vector<unsigned char> GlRenderer::ReadPixels() const {
   const int width = Screen::width(), height = Screen::height();
   std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);

@@ -32,6 +32,8 @@ class GlRenderer final : public EngineService {
   void OnPhase(FramePhase phase) override;
   void RenderFrame();
   const GlFrameStats& lastFrame() const { return lastFrame_; }
+  // Waits until the GPU has finished what it was given, for measuring a whole frame.
+  void Finish() const;
 
   // What the window shows now (before it is presented): RGBA rows from the top.
   std::vector<unsigned char> ReadPixels() const;

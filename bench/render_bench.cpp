@@ -1,0 +1,90 @@
+// What drawing the game costs on this machine's GL (Mesa's llvmpipe without a GPU): a frame of
+// a run at the phone's portrait sizes, with its draw calls and triangles, and the time from
+// launch to the first drawn frame. Runs without a display through SDL's offscreen driver.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <random>
+
+#include "engine/content/SceneManager.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/GameWindow.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "game/flow/Singleton.h"
+#include "game/flow/StartGame.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+// The player program's pieces in its order: window first, engine, renderer, boot scene.
+struct Game {
+  engine::testing::TempDir data;
+  std::unique_ptr<engine::GameWindow> window;
+  std::unique_ptr<engine::Engine> engine;
+  engine::gl::GlRenderer* renderer = nullptr;
+
+  Game(int width, int height) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    window = std::make_unique<engine::GameWindow>(
+        engine::WindowSettings{.width = width, .height = height, .visible = false});
+    engine::EngineConfig config;
+    config.contentRoot = KORVANDEL_CONTENT_DIR;
+    config.dataDir = data.path();
+    config.seed = 7;
+    config.settings.emplace("headless", "1");
+    engine = std::make_unique<engine::Engine>(std::move(config));
+    renderer = &engine->Service<engine::gl::GlRenderer>();
+    engine::SceneManager::LoadSceneImmediately(0);
+  }
+  ~Game() {
+    engine.reset();
+    window.reset();
+  }
+  void Frame() {
+    engine->Frame();
+    renderer->Finish();
+    window->Present();
+  }
+};
+
+void RunFrame(benchmark::State& state) {
+  Game game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  if (!game.window->ready() || !game.renderer->ready()) {
+    state.SkipWithError("no GL window");
+    return;
+  }
+  for (int i = 0; i < 120; ++i) game.Frame();  // boot delay and the menu's fade
+  game::Singleton<game::StartGame>::Instance().RunGame();
+  for (int i = 0; i < 120; ++i) game.Frame();  // the car is on its way, enemies arrive
+  for (auto _ : state) game.Frame();
+  state.counters["draw_calls"] = game.renderer->lastFrame().drawCalls;
+  state.counters["triangles"] = static_cast<double>(game.renderer->lastFrame().triangles);
+}
+
+void LaunchToFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    Game game(540, 960);
+    game.Frame();
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+  }
+}
+
+BENCHMARK(RunFrame)
+    ->Name("Render/RunFrame")
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(LaunchToFirstFrame)
+    ->Name("Render/LaunchToFirstFrame")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
