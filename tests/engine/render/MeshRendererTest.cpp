@@ -177,10 +177,25 @@ TEST(ContentModelsTest, EveryModelReadsAndTheBodyHasItsParts) {
     EXPECT_GT(mesh->triangleCount(), 0u);
   }
   EXPECT_GE(models, 7);
-  for (const char* part : {"Hips", "Spine", "Head", "ArmL", "ArmR", "LegL", "LegR"}) {
+  // Body parts and car parts are made at unit size, for templates that scale them as they
+  // would scale a built-in box or cylinder.
+  std::vector<std::string> unitParts = {"models/car_hull.gltf", "models/car_cab.gltf",
+                                        "models/wheel.gltf", "models/barrel.gltf"};
+  for (const char* part : {"Hips", "Spine", "Head", "ArmL", "ArmR", "LegL", "LegR"})
+    unitParts.push_back(std::string("models/humanoid.gltf#") + part);
+  for (const std::string& part : unitParts) {
     SCOPED_TRACE(part);
-    EXPECT_GT(library.Find(std::string("models/humanoid.gltf#") + part, context)->triangleCount(),
-              0u);
+    const auto mesh = library.Find(part, context);
+    EXPECT_GT(mesh->triangleCount(), 0u);
+    Vector3 low(1e9f), high(-1e9f);
+    for (const MeshVertex& vertex : mesh->vertices) {
+      low = glm::min(low, vertex.position);
+      high = glm::max(high, vertex.position);
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_GE(high[axis] - low[axis], 0.9f) << "axis " << axis;
+      EXPECT_LE(std::max(high[axis], -low[axis]), 0.8f) << "axis " << axis;
+    }
   }
   // A car fits the road's car size: 4.4 long, 2 wide, 1.4 high, standing on the road.
   for (const char* car : {"models/car.gltf", "models/pickup.gltf"}) {
