@@ -5,11 +5,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
+#include "engine/core/Transform.h"
 #include "engine/input/InputInjector.h"
+#include "engine/math/Vector.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/Text.h"
 #include "game/flow/StartGame.h"
 #include "game/throwing/Dynamite.h"
@@ -141,6 +143,62 @@ TEST_F(ThrowingTest, AStickThatCatchesAnEnemyCarKillsItOnce) {
   EXPECT_EQ(Singleton<EnemyController>::Instance().killedenemysCount, 1);
   stick.Explode();
   EXPECT_EQ(Singleton<EnemyController>::Instance().killedenemysCount, 1) << "counted once";
+}
+
+TEST_F(ThrowingTest, AFingerOverTheSkyRestsTheHitMarkAndTheReleaseGlidesItBack) {
+  // Near the top of the aiming area the finger's ray points above the horizon.
+  const engine::Rect area = engine::RectTransform::Of(Named("AimArea")).PixelAdjustedRect();
+  const engine::Vector2 finger(area.x + area.width / 2, area.max().y - 20.0f);
+  ASSERT_GT(engine::Camera::main()->ScreenPointToRay(engine::Vector3(finger, 0.0f)).direction.y,
+            0.0f);
+  engine::Transform& mark = Named("HitMark").transform();
+  const engine::Vector3 rest(-6.8f, -1.5f, 5.0f);
+
+  engine::InputInjector::TouchDown(2, AreaCentre());
+  game.Frame();
+  game.Frame();
+  EXPECT_FALSE(engine::ApproximatelyEqual(mark.localPosition(), rest)) << "on the road";
+  engine::InputInjector::TouchMove(2, finger);
+  game.Frame();
+  EXPECT_TRUE(engine::ApproximatelyEqual(mark.localPosition(), rest)) << "a miss rests it at once";
+
+  engine::InputInjector::TouchMove(2, AreaCentre());
+  game.Frame();
+  const engine::Vector3 onRoad = mark.localPosition();
+  engine::InputInjector::TouchUp(2, AreaCentre());
+  game.Frame();
+  const float distance = glm::distance(onRoad, rest);
+  ASSERT_GT(distance, 1.0f);
+  game.RunFor(0.5 * distance / 20.0);
+  EXPECT_NEAR(glm::distance(mark.localPosition(), rest), distance / 2.0f, 1.0f)
+      << "20 units a second of game time";
+  game.RunFor(distance / 20.0);
+  EXPECT_TRUE(engine::ApproximatelyEqual(mark.localPosition(), rest));
+}
+
+TEST_F(ThrowingTest, AThrowAtAnObstacleStagesTwoFakeCarsAndFadesTheHud) {
+  const auto fakes = [] {
+    std::vector<EnemyCar*> found;
+    for (EnemyCar* car : engine::FindObjectsOfType<EnemyCar>())
+      if (car->fakeEnemy) found.push_back(car);
+    return found;
+  };
+  Box().GenerateDynamite();
+  const engine::Vector3 obstacle =
+      Named("PlayerCar").transform().position() + engine::Vector3(-20.0f, 1.0f, 20.0f);
+  Box().ThrowDynamite(engine::Vector3(0.0f), obstacle, true);
+  ASSERT_EQ(fakes().size(), 1u);
+  const engine::Vector3 first = fakes().front()->transform().position();
+  EXPECT_NEAR(first.x, obstacle.x, 10.0f);
+  EXPECT_FLOAT_EQ(first.z, -30.0f) << "-1.5 times the obstacle's z, before it swerves in";
+  game.RunFor(0.45);
+  EXPECT_EQ(fakes().size(), 1u);
+  EXPECT_FLOAT_EQ(Get<engine::CanvasGroup>("HUD").alpha(), 0.0f) << "faded out in 0.1 s";
+  game.RunFor(0.1);
+  ASSERT_EQ(fakes().size(), 2u) << "the second comes 0.5 s after the throw";
+  EXPECT_NEAR(fakes().back()->transform().position().x, first.x, 10.0f);
+  const engine::Vector3 stick = Sticks().front()->transform().position();
+  EXPECT_LT(glm::distance(stick, obstacle), 1.0f) << "steered a unit a physics step";
 }
 
 TEST_F(ThrowingTest, DeathWithAStickInTheHandDestroysItAndTheReleaseThrowsNothing) {
