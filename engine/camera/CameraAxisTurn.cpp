@@ -11,8 +11,13 @@
 
 namespace engine {
 
+Transform& CameraAxisTurn::Target() const {
+  Transform* target = target_.Get();
+  return target ? *target : transform();
+}
+
 void CameraAxisTurn::Start() {
-  authored_ = transform().localRotation();
+  authored_ = Target().localRotation();
 }
 
 void CameraAxisTurn::LateUpdate() {
@@ -24,11 +29,12 @@ void CameraAxisTurn::LateUpdate() {
       std::clamp(turned_.y + (invertY_ ? -y : y) * degreesPerUnit_, pitchLimits_.x, pitchLimits_.y);
   const Quaternion yaw = glm::angleAxis(turned_.x * kDeg2Rad, Vector3(0, 1, 0));
   const Quaternion pitch = glm::angleAxis(turned_.y * kDeg2Rad, Vector3(1, 0, 0));
-  transform().localRotation(yaw * authored_ * pitch);
+  Target().localRotation(yaw * authored_ * pitch);
 }
 
 void CameraAxisTurn::Reflect(TypeBuilder<CameraAxisTurn>& type) {
-  type.Field("degreesPerUnit", &CameraAxisTurn::degreesPerUnit_)
+  type.Field("target", &CameraAxisTurn::target_)
+      .Field("degreesPerUnit", &CameraAxisTurn::degreesPerUnit_)
       .Field("yawLimits", &CameraAxisTurn::yawLimits_)
       .Field("pitchLimits", &CameraAxisTurn::pitchLimits_)
       .Field("invertY", &CameraAxisTurn::invertY_);

@@ -14,14 +14,19 @@ namespace {
 
 using CameraControlSceneTest = testing::MainSceneRun;
 
-TEST_F(CameraControlSceneTest, TheSwipeStripClaimsAFingerAndTheShakeHasItsCamera) {
+TEST_F(CameraControlSceneTest, ASwipeOnTheStripTurnsTheGameplayCameraAndTheShakeHasItsCamera) {
   const engine::Rect strip =
       engine::RectTransform::Of(engine::testing::Named("CameraSwipeArea")).PixelAdjustedRect();
   EXPECT_EQ(strip.y, 0.0f);
   EXPECT_EQ(strip.width, static_cast<float>(engine::Screen::width()));
+  const engine::Quaternion before = engine::testing::Named("GameplayCamera").transform().rotation();
   engine::InputInjector::TouchDown(3, strip.center());
   game.Frame();
   EXPECT_EQ(engine::FindObjectOfType<LimitCameraRotation>()->CameraFingerID(), 0);
+  engine::InputInjector::TouchMove(3, strip.center() + engine::Vector2(60, 0));
+  game.Frame();
+  EXPECT_NE(engine::testing::Named("GameplayCamera").transform().rotation(), before)
+      << "the swipe turned the gameplay camera";
   engine::InputInjector::TouchUp(3, strip.center());
   game.Frame();
   EXPECT_NE(Singleton<SimpleCameraShake>::Instance().VirtualCamera.Get(), nullptr);
