@@ -1,19 +1,10 @@
 #include "engine/camera/CameraZoom.h"
 
+#include "engine/camera/LensTween.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/TypeBuilder.h"
-#include "engine/tween/Tweens.h"
 
 namespace engine {
-namespace {
-
-Tween LensTo(VirtualCamera& camera, float fieldOfView, float duration) {
-  return Tweens::To<float>(
-      camera, [&camera] { return camera.fieldOfView(); },
-      [&camera](float value) { camera.fieldOfView(value); }, fieldOfView, duration);
-}
-
-}  // namespace
 
 VirtualCamera* CameraZoom::virtualCamera() const {
   return virtualCamera_.Get();
@@ -28,12 +19,12 @@ void CameraZoom::Zoom(float fieldOfView, float transition, float hold,
   zoom_.Kill();
   // The tweens belong to the camera; this zoom may be gone by the time they call back.
   const Ref<CameraZoom> self(*this);
-  zoom_ = LensTo(*camera, fieldOfView, transition)
+  zoom_ = TweenFieldOfView(*camera, fieldOfView, transition)
               .SetUpdate(independentOfTimeScale)
               .OnComplete([self, camera, transition, hold, independentOfTimeScale] {
                 CameraZoom* zoom = self.Get();
                 if (!zoom) return;
-                zoom->zoom_ = LensTo(*camera, zoom->restingFieldOfView_, transition)
+                zoom->zoom_ = TweenFieldOfView(*camera, zoom->restingFieldOfView_, transition)
                                   .SetDelay(hold)
                                   .SetUpdate(independentOfTimeScale)
                                   .OnComplete([self] {

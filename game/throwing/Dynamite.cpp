@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/camera/CameraZoom.h"
+#include "engine/camera/LensTween.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
@@ -35,12 +36,6 @@ constexpr float kZoomOutAfterSeconds = 3.0f;
 // How far along the road a fake car may stand from the obstacle, either way.
 constexpr float kFakeCarSpread = 10.0f;
 constexpr float kSecondFakeCarDelay = 0.5f;
-
-engine::Tween LensTo(engine::VirtualCamera& camera, float fieldOfView) {
-  return engine::Tweens::To<float>(
-      camera, [&camera] { return camera.fieldOfView(); },
-      [&camera](float value) { camera.fieldOfView(value); }, fieldOfView, kZoomSeconds);
-}
 
 }  // namespace
 
@@ -132,10 +127,10 @@ void Dynamite::ZoomToObstacle() {
   zoom->enabled(false);
   engine::VirtualCamera& lens = *zoom->virtualCamera();
   const float restore = lens.fieldOfView();
-  LensTo(lens, kZoomFieldOfView);
+  engine::TweenFieldOfView(lens, kZoomFieldOfView, kZoomSeconds);
   const engine::Ref<engine::CameraZoom> zoomRef(*zoom);
   engine::Tweens::DelayedCall(lens, kZoomOutAfterSeconds, [zoomRef, &lens, restore] {
-    LensTo(lens, restore).OnComplete([zoomRef] {
+    engine::TweenFieldOfView(lens, restore, kZoomSeconds).OnComplete([zoomRef] {
       if (engine::CameraZoom* done = zoomRef.Get()) done->enabled(false);
       Singleton<UIController>::Instance().CHANGE_UI_VISIBILITY(true, 0.5f);
     });

@@ -3,10 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera/CameraZoom.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/content/Instantiate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputInjector.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -20,7 +25,9 @@
 #include "game/ui/UIController.h"
 #include "game/world/EnemyCar.h"
 #include "game/world/EnemyController.h"
+#include "game/world/Obstacle.h"
 #include "tests/game/MainSceneRun.h"
+#include "tests/game/ui/UIControllerTestSupport.h"
 
 namespace game {
 namespace {
@@ -199,6 +206,36 @@ TEST_F(ThrowingTest, AThrowAtAnObstacleStagesTwoFakeCarsAndFadesTheHud) {
   EXPECT_NEAR(fakes().back()->transform().position().x, first.x, 10.0f);
   const engine::Vector3 stick = Sticks().front()->transform().position();
   EXPECT_LT(glm::distance(stick, obstacle), 1.0f) << "steered a unit a physics step";
+}
+
+TEST_F(ThrowingTest, ABlastThatCatchesAnObstacleZoomsInAndBackThreeSecondsLater) {
+  engine::GameObject* piece = engine::Instantiate(
+      ui_test::ContentTemplate("templates/road/barrels.json"),
+      Named("PlayerCar").transform().position() + engine::Vector3(-80.0f, 0.0f, 0.0f),
+      engine::Quaternions::identity);
+  ASSERT_NE(piece, nullptr);
+  Obstacle& obstacle = *piece->GetComponentInChildren<Obstacle>();
+  const engine::VirtualCamera& lens = Get<engine::VirtualCamera>("GameplayCamera");
+  const float resting = lens.fieldOfView();
+  ASSERT_NE(resting, 60.0f);
+  Box().GenerateDynamite();
+  Dynamite& stick = *Sticks().front();
+  stick.transform().SetParent(nullptr);
+  stick.transform().position(obstacle.transform().position() + engine::Vector3(0, 1, 0));
+  engine::Time::timeScale(0.5f);
+  stick.Explode();
+  EXPECT_TRUE(obstacle.triggered);
+  EXPECT_FALSE(Get<engine::CameraZoom>("GameplayCamera").enabled());
+  game.RunFor(1.0);  // half a second of game time
+  EXPECT_FLOAT_EQ(lens.fieldOfView(), 60.0f);
+  game.RunFor(1.9);
+  EXPECT_FLOAT_EQ(lens.fieldOfView(), 60.0f) << "the zoom-out waits 3 s of real time";
+  game.RunFor(0.2);
+  EXPECT_GT(lens.fieldOfView(), 60.0f);
+  game.RunFor(1.0);
+  EXPECT_FLOAT_EQ(lens.fieldOfView(), resting);
+  game.RunFor(1.0);
+  EXPECT_FLOAT_EQ(Get<engine::CanvasGroup>("HUD").alpha(), 1.0f) << "the HUD fades back in";
 }
 
 TEST_F(ThrowingTest, DeathWithAStickInTheHandDestroysItAndTheReleaseThrowsNothing) {
