@@ -113,7 +113,14 @@ int RunGame(const Options& requested) {
   engine::EngineConfig config;
   config.contentRoot = options.contentDir;
   config.dataDir = options.dataDir;
-  config.clock = std::make_unique<engine::SteppedClock>(frameSeconds);
+  // A player at the window lives in wall-clock time, so a slow frame is a long frame (which is
+  // what dynamic resolution looks for); timed runs, recordings and replays step a fixed clock.
+  const bool liveAtWindow = display.window && display.window->ready() && !options.seconds &&
+                            !screenshot && options.record.empty() && !replay;
+  if (liveAtWindow)
+    config.clock = std::make_unique<engine::SystemClock>();
+  else
+    config.clock = std::make_unique<engine::SteppedClock>(frameSeconds);
   config.seed = options.seed.value_or(std::random_device{}());
   const std::uint32_t seed = config.seed;
   const std::string startState = SavedStateJson(options.dataDir).dump();
