@@ -238,6 +238,43 @@ TEST_F(ThrowingTest, ABlastThatCatchesAnObstacleZoomsInAndBackThreeSecondsLater)
   EXPECT_FLOAT_EQ(Get<engine::CanvasGroup>("HUD").alpha(), 1.0f) << "the HUD fades back in";
 }
 
+TEST_F(ThrowingTest, TheLastStickThatCompletesTheKillCountWinsInsteadOfLosing) {
+  for (int i = 0; i < 4; ++i) Throw(AreaCentre());
+  game.RunFor(4.0);
+  std::vector<EnemyCar*> cars = engine::FindObjectsOfType<EnemyCar>();
+  ASSERT_FALSE(cars.empty());
+  EnemyController& enemies = Singleton<EnemyController>::Instance();
+  enemies.killedenemysCount = 2;  // one short of the level's three
+  Box().GenerateDynamite();
+  EXPECT_TRUE(Box().DynamiteIsDone()) << "the fifth and last stick";
+  Dynamite& stick = *Sticks().back();
+  stick.transform().SetParent(nullptr);
+  stick.transform().position(cars.front()->transform().position() + engine::Vector3(0, 0.5f, 0));
+  stick.Explode();
+  game.RunFor(1.5);
+  EXPECT_TRUE(Named("WinScreen").activeSelf());
+  EXPECT_FALSE(Named("RestartScreen").activeSelf());
+}
+
+TEST_F(ThrowingTest, ASecondFingerTakesAnotherStickAndTheFirstStaysInTheHand) {
+  engine::InputInjector::TouchDown(2, AreaCentre());
+  game.Frame();
+  engine::InputInjector::TouchDown(3, AreaCentre() + engine::Vector2(30.0f, 0.0f));
+  game.Frame();
+  std::vector<Dynamite*> sticks = Sticks();
+  ASSERT_EQ(sticks.size(), 2u);
+  const engine::Ref<Dynamite> first(*sticks[0]);
+  const engine::Ref<Dynamite> second(*sticks[1]);
+  engine::InputInjector::TouchUp(3, AreaCentre());
+  game.Frame();
+  engine::InputInjector::TouchUp(2, AreaCentre());
+  game.Frame();
+  ASSERT_TRUE(first && second);
+  EXPECT_TRUE(first->transform().IsChildOf(Named("Hand").transform())) << "never thrown";
+  EXPECT_EQ(second->transform().parent(), nullptr);
+  EXPECT_EQ(Count(), "3") << "two releases, two refreshes";
+}
+
 TEST_F(ThrowingTest, DeathWithAStickInTheHandDestroysItAndTheReleaseThrowsNothing) {
   engine::InputInjector::TouchDown(2, AreaCentre());
   game.Frame();
