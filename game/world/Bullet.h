@@ -26,8 +26,6 @@ class Bullet : public engine::Behaviour {
   void FixedUpdate() override;
   void OnTriggerEnter(engine::Collider& other) override;
 
-  const engine::Vector3& randomOffset() const { return _randomOffset; }
-
   static void Reflect(engine::TypeBuilder<Bullet>& type);
 
  private:
