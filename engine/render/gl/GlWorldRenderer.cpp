@@ -1,23 +1,19 @@
 #include "engine/render/gl/GlWorldRenderer.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
-#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OutlineEffect.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/gl/GlScreenBounds.h"
 
 namespace engine::gl {
 namespace {
@@ -63,20 +59,6 @@ void AddRenderer(const MeshRenderer& renderer,
       {renderer.transform().localToWorldMatrix(), renderer.color()});
 }
 
-// A direction on the unit sphere picked by a particle's serial number.
-Vector3 ParticleDirection(std::uint64_t serial) {
-  std::uint64_t h = serial * 0x9E3779B97F4A7C15ull;
-  h ^= h >> 31;
-  h *= 0xBF58476D1CE4E5B9ull;
-  h ^= h >> 29;
-  const float u = static_cast<float>(h & 0xFFFF) / 65535.0f;
-  const float v = static_cast<float>((h >> 16) & 0xFFFF) / 65535.0f;
-  const float y = 1.0f - 2.0f * u;
-  const float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
-  const float angle = 2.0f * kPi * v;
-  return {r * std::cos(angle), y, r * std::sin(angle)};
-}
-
 void BindTarget(GlRenderTarget* target, int width, int height) {
   if (target) {
     target->Bind(width, height);
@@ -86,58 +68,10 @@ void BindTarget(GlRenderTarget* target, int width, int height) {
   }
 }
 
-// The screen rectangle that the corners of meshes' bounding boxes project into.
-class ScreenBounds {
- public:
-  struct PixelBox {
-    int x, y, width, height;
-  };
-
-  void Add(const Mesh& mesh, const glm::mat4& toClip, int width, int height) {
-    Vector3 low(1e30f), high(-1e30f);
-    for (const MeshVertex& vertex : mesh.vertices) {
-      low = glm::min(low, vertex.position);
-      high = glm::max(high, vertex.position);
-    }
-    std::array<Vector4, 8> clip;
-    int behind = 0;
-    for (int corner = 0; corner < 8; ++corner) {
-      clip[corner] = toClip * Vector4(corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y,
-                                      corner & 4 ? high.z : low.z, 1.0f);
-      behind += clip[corner].w <= 1e-4f;
-    }
-    if (behind == 8) return;  // wholly behind the camera: nothing of it shows
-    if (behind > 0) {
-      // Across the camera's plane the rectangle cannot be bounded: take the whole screen.
-      min_ = {0.0f, 0.0f};
-      max_ = {static_cast<float>(width), static_cast<float>(height)};
-      return;
-    }
-    for (const Vector4& c : clip) {
-      const Vector2 pixel{(c.x / c.w * 0.5f + 0.5f) * width, (c.y / c.w * 0.5f + 0.5f) * height};
-      min_ = glm::min(min_, pixel);
-      max_ = glm::max(max_, pixel);
-    }
-  }
-
-  std::optional<PixelBox> Pixels(float margin, int width, int height) const {
-    const int x0 = std::max(0, static_cast<int>(std::floor(min_.x - margin)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(min_.y - margin)));
-    const int x1 = std::min(width, static_cast<int>(std::ceil(max_.x + margin)));
-    const int y1 = std::min(height, static_cast<int>(std::ceil(max_.y + margin)));
-    if (x1 <= x0 || y1 <= y0) return std::nullopt;
-    return PixelBox{x0, y0, x1 - x0, y1 - y0};
-  }
-
- private:
-  Vector2 min_{1e30f};
-  Vector2 max_{-1e30f};
-};
-
 }  // namespace
 
 GlWorldRenderer::GlWorldRenderer(GlQuadBatch& quads, GlTextures& textures)
-    : quads_(quads), textures_(textures) {}
+    : effects_(quads, textures) {}
 
 GlWorldRenderer::~GlWorldRenderer() {
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
@@ -178,7 +112,7 @@ void GlWorldRenderer::Render(const Camera& camera, GlRenderTarget* target, int w
   DrawMeshes(camera, viewProjection, lightViewProjection, stats);
   // After the meshes, so the sky is shaded only where nothing covers it.
   DrawSky(viewProjection, stats);
-  DrawEffects(camera, viewProjection, stats);
+  effects_.Draw(camera, viewProjection, stats);
   DrawOutlines(viewProjection, target, width, height, stats);
 }
 
@@ -243,70 +177,6 @@ void GlWorldRenderer::DrawMeshes(const Camera& camera, const glm::mat4& viewProj
     stats.triangles += meshes_.Draw(*mesh, instances);
     ++stats.drawCalls;
   }
-}
-
-void GlWorldRenderer::DrawEffects(const Camera& camera, const glm::mat4& viewProjection,
-                                  GlFrameStats& stats) {
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  const int callsBefore = quads_.drawCalls();
-  quads_.Begin(viewProjection);
-
-  for (const SpriteRenderer* sprite : FindObjectsOfType<SpriteRenderer>()) {
-    if (!sprite->enabled()) continue;
-    const glm::mat4& m = sprite->transform().localToWorldMatrix();
-    const auto at = [&](float x, float y) { return Vector3(m * Vector4(x, y, 0.0f, 1.0f)); };
-    const GLuint texture = textures_.Find(sprite->sprite());
-    quads_.Add({at(-0.5f, -0.5f), at(-0.5f, 0.5f), at(0.5f, 0.5f), at(0.5f, -0.5f)},
-               sprite->color(), texture ? QuadMode::Textured : QuadMode::SoftDot, texture);
-    stats.triangles += 2;
-  }
-
-  const Quaternion facing = camera.transform().rotation();
-  const Vector3 right = facing * Vector3(1, 0, 0), up = facing * Vector3(0, 1, 0);
-  for (const LineRenderer* line : FindObjectsOfType<LineRenderer>()) {
-    if (!line->enabled() || line->positionCount() < 2) continue;
-    const std::vector<Vector3>& points = line->positions();
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-      const Vector3 along = points[i + 1] - points[i];
-      Vector3 side = glm::cross(along, camera.forward());
-      if (glm::length(side) < 1e-6f) continue;
-      side = glm::normalize(side) * (line->width() * 0.5f);
-      quads_.Add({points[i] - side, points[i] + side, points[i + 1] + side, points[i + 1] - side},
-                 line->color(), QuadMode::Plain);
-      stats.triangles += 2;
-    }
-  }
-
-  for (bool additive : {false, true}) {
-    quads_.Flush();
-    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-    for (const ParticleSystem* system : FindObjectsOfType<ParticleSystem>()) {
-      if (!system->enabled() || system->additive() != additive || system->particles().empty())
-        continue;
-      const Vector3 origin = system->transform().position();
-      const float lifetime = std::max(system->startLifetime(), 1e-3f);
-      for (const ParticleSystem::Particle& particle : system->particles()) {
-        const float age = static_cast<float>(lifetime - (particle.death - system->clock()));
-        const float t = std::clamp(age / lifetime, 0.0f, 1.0f);
-        const Vector3 centre =
-            origin + ParticleDirection(particle.serial) * system->startSpeed() * age;
-        const float half = system->startSize() * (1.0f - 0.5f * t) * 0.5f;
-        Color color = system->startColor();
-        color.a *= 1.0f - t;
-        const Vector3 r = right * half, u = up * half;
-        quads_.Add({centre - r - u, centre - r + u, centre + r + u, centre + r - u}, color,
-                   QuadMode::SoftDot);
-        stats.triangles += 2;
-      }
-    }
-  }
-  quads_.Flush();
-  stats.drawCalls += quads_.drawCalls() - callsBefore;
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_TRUE);
 }
 
 void GlWorldRenderer::DrawOutlines(const glm::mat4& viewProjection, GlRenderTarget* target,

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/gl/GlEffects.h"
 #include "engine/render/gl/GlFrameStats.h"
 #include "engine/render/gl/GlMeshes.h"
 #include "engine/render/gl/GlProgram.h"
@@ -44,12 +45,10 @@ class GlWorldRenderer {
   void DrawSky(const glm::mat4& viewProjection, GlFrameStats& stats);
   void DrawMeshes(const Camera& camera, const glm::mat4& viewProjection,
                   const glm::mat4& lightViewProjection, GlFrameStats& stats);
-  void DrawEffects(const Camera& camera, const glm::mat4& viewProjection, GlFrameStats& stats);
   void DrawOutlines(const glm::mat4& viewProjection, GlRenderTarget* target, int width, int height,
                     GlFrameStats& stats);
 
-  GlQuadBatch& quads_;
-  GlTextures& textures_;
+  GlEffects effects_;
   GlMeshes meshes_;
   GlProgram lit_;
   GlProgram shadow_;

@@ -1,0 +1,99 @@
+#include "engine/render/gl/GlEffects.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Lifetime.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace engine::gl {
+namespace {
+
+// A direction on the unit sphere picked by a particle's serial number.
+Vector3 ParticleDirection(std::uint64_t serial) {
+  std::uint64_t h = serial * 0x9E3779B97F4A7C15ull;
+  h ^= h >> 31;
+  h *= 0xBF58476D1CE4E5B9ull;
+  h ^= h >> 29;
+  const float u = static_cast<float>(h & 0xFFFF) / 65535.0f;
+  const float v = static_cast<float>((h >> 16) & 0xFFFF) / 65535.0f;
+  const float y = 1.0f - 2.0f * u;
+  const float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
+  const float angle = 2.0f * kPi * v;
+  return {r * std::cos(angle), y, r * std::sin(angle)};
+}
+
+}  // namespace
+
+GlEffects::GlEffects(GlQuadBatch& quads, GlTextures& textures)
+    : quads_(quads), textures_(textures) {}
+
+void GlEffects::Draw(const Camera& camera, const glm::mat4& viewProjection, GlFrameStats& stats) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  const int callsBefore = quads_.drawCalls();
+  quads_.Begin(viewProjection);
+
+  for (const SpriteRenderer* sprite : FindObjectsOfType<SpriteRenderer>()) {
+    if (!sprite->enabled()) continue;
+    const glm::mat4& m = sprite->transform().localToWorldMatrix();
+    const auto at = [&](float x, float y) { return Vector3(m * Vector4(x, y, 0.0f, 1.0f)); };
+    const GLuint texture = textures_.Find(sprite->sprite());
+    quads_.Add({at(-0.5f, -0.5f), at(-0.5f, 0.5f), at(0.5f, 0.5f), at(0.5f, -0.5f)},
+               sprite->color(), texture ? QuadMode::Textured : QuadMode::SoftDot, texture);
+    stats.triangles += 2;
+  }
+
+  const Quaternion facing = camera.transform().rotation();
+  const Vector3 right = facing * Vector3(1, 0, 0), up = facing * Vector3(0, 1, 0);
+  for (const LineRenderer* line : FindObjectsOfType<LineRenderer>()) {
+    if (!line->enabled() || line->positionCount() < 2) continue;
+    const std::vector<Vector3>& points = line->positions();
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+      const Vector3 along = points[i + 1] - points[i];
+      Vector3 side = glm::cross(along, camera.forward());
+      if (glm::length(side) < 1e-6f) continue;
+      side = glm::normalize(side) * (line->width() * 0.5f);
+      quads_.Add({points[i] - side, points[i] + side, points[i + 1] + side, points[i + 1] - side},
+                 line->color(), QuadMode::Plain);
+      stats.triangles += 2;
+    }
+  }
+
+  for (bool additive : {false, true}) {
+    quads_.Flush();
+    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    for (const ParticleSystem* system : FindObjectsOfType<ParticleSystem>()) {
+      if (!system->enabled() || system->additive() != additive || system->particles().empty())
+        continue;
+      const Vector3 origin = system->transform().position();
+      const float lifetime = std::max(system->startLifetime(), 1e-3f);
+      for (const ParticleSystem::Particle& particle : system->particles()) {
+        const float age = static_cast<float>(lifetime - (particle.death - system->clock()));
+        const float t = std::clamp(age / lifetime, 0.0f, 1.0f);
+        const Vector3 centre =
+            origin + ParticleDirection(particle.serial) * system->startSpeed() * age;
+        const float half = system->startSize() * (1.0f - 0.5f * t) * 0.5f;
+        Color color = system->startColor();
+        color.a *= 1.0f - t;
+        const Vector3 r = right * half, u = up * half;
+        quads_.Add({centre - r - u, centre - r + u, centre + r + u, centre + r - u}, color,
+                   QuadMode::SoftDot);
+        stats.triangles += 2;
+      }
+    }
+  }
+  quads_.Flush();
+  stats.drawCalls += quads_.drawCalls() - callsBefore;
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace engine::gl
