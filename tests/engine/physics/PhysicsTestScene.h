@@ -28,7 +28,7 @@ class ContactRecorder : public Behaviour {
 
 enum class Motion { Static, Kinematic, Dynamic };
 
-struct BoxSpec {
+struct BoxSetup {
   std::string name;
   Vector3 position{0.0f};
   Vector3 size{1.0f};
@@ -37,17 +37,17 @@ struct BoxSpec {
   int layer = 0;
 };
 
-inline GameObject& MakeBox(const BoxSpec& spec) {
-  GameObject& object = GameObject::Create(spec.name);
-  object.layer(spec.layer);
-  object.transform().position(spec.position);
-  if (spec.motion != Motion::Static) {
+inline GameObject& MakeBox(const BoxSetup& setup) {
+  GameObject& object = GameObject::Create(setup.name);
+  object.layer(setup.layer);
+  object.transform().position(setup.position);
+  if (setup.motion != Motion::Static) {
     auto& body = object.AddComponent<Rigidbody>();
-    body.isKinematic(spec.motion == Motion::Kinematic);
+    body.isKinematic(setup.motion == Motion::Kinematic);
   }
   auto& box = object.AddComponent<BoxCollider>();
-  box.size(spec.size);
-  box.isTrigger(spec.trigger);
+  box.size(setup.size);
+  box.isTrigger(setup.trigger);
   return object;
 }
 
