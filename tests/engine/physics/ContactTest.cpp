@@ -24,6 +24,15 @@ class OutlivedCounter : public Behaviour {
   int* count = nullptr;
 };
 
+// Writes "<own object> hears <other object>" into a log shared by several objects.
+class OrderLogger : public Behaviour {
+ public:
+  void OnCollisionEnter(const Collision& collision) override {
+    log->push_back(gameObject().name() + " hears " + collision.gameObject->name());
+  }
+  std::vector<std::string>* log = nullptr;
+};
+
 // Destroys its own object when it hears of a contact.
 class SelfDestroyer : public Behaviour {
  public:
@@ -56,6 +65,22 @@ TEST_F(ContactTest, ABoxLandingOnTheFloorCollidesOnceAndAgainAfterParting) {
   box.transform().position(Vector3(0, 2, 0));
   engine_.RunFor(2.0);
   EXPECT_EQ(recorder.collisions, (std::vector<std::string>{"Floor", "Floor"}));
+}
+
+TEST_F(ContactTest, TouchesOfOneStepArriveInTheOrderTheCollidersWereMade) {
+  std::vector<std::string> log;
+  // Made in this order, and landing in the same step.
+  for (const char* name : {"Floor", "B", "A"}) {
+    const bool floor = std::string_view(name) == "Floor";
+    GameObject& object = floor ? MakeFloor()
+                               : MakeBox({.name = name,
+                                          .position = {name[0] == 'A' ? 2.0f : -2.0f, 0.6f, 0},
+                                          .motion = Motion::Dynamic});
+    object.AddComponent<OrderLogger>().log = &log;
+  }
+  engine_.RunFor(0.3);
+  EXPECT_EQ(log, (std::vector<std::string>{"Floor hears B", "B hears Floor", "Floor hears A",
+                                           "A hears Floor"}));
 }
 
 TEST_F(ContactTest, AKinematicBodyMovedByItsTransformFiresAStaticTriggerOnceOnBothSides) {
