@@ -192,7 +192,7 @@ TEST_F(ThrowingTest, AThrowAtAnObstacleStagesTwoFakeCarsAndFadesTheHud) {
   };
   Box().GenerateDynamite();
   const engine::Vector3 obstacle =
-      Named("PlayerCar").transform().position() + engine::Vector3(-20.0f, 1.0f, 20.0f);
+      Named("PlayerCar").transform().position() + engine::Vector3(-50.0f, 1.0f, 20.0f);
   Box().ThrowDynamite(engine::Vector3(0.0f), obstacle, true);
   ASSERT_EQ(fakes().size(), 1u);
   const engine::Vector3 first = fakes().front()->transform().position();
@@ -204,8 +204,11 @@ TEST_F(ThrowingTest, AThrowAtAnObstacleStagesTwoFakeCarsAndFadesTheHud) {
   game.RunFor(0.1);
   ASSERT_EQ(fakes().size(), 2u) << "the second comes 0.5 s after the throw";
   EXPECT_NEAR(fakes().back()->transform().position().x, first.x, 10.0f);
-  const engine::Vector3 stick = Sticks().front()->transform().position();
-  EXPECT_LT(glm::distance(stick, obstacle), 1.0f) << "steered a unit a physics step";
+  game.RunFor(0.6);
+  const Dynamite& stick = *Sticks().front();
+  EXPECT_LT(glm::distance(stick.transform().position(), obstacle), 1.0f)
+      << "steered straight, a unit a physics step";
+  EXPECT_FALSE(stick.exploded()) << "it never sank to the road on the way";
 }
 
 TEST_F(ThrowingTest, ABlastThatCatchesAnObstacleZoomsInAndBackThreeSecondsLater) {
