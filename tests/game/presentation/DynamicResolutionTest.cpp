@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Time.h"
+#include "engine/render/FrameSettings.h"
 #include "engine/render/Screen.h"
 #include "game/presentation/DynamicResolution.h"
 #include "tests/support/ScreenSize.h"
@@ -49,7 +50,10 @@ class DynamicResolutionTest : public ::testing::Test {
 };
 
 TEST_F(DynamicResolutionTest, SlowFramesStepTheScaleDownToJustUnderTheMinimum) {
+  engine::FrameSettings::vSyncCount(1);
   DynamicResolution& resolution = Make(0.03);
+  EXPECT_EQ(engine::FrameSettings::vSyncCount(), 0) << "no waiting for the display";
+  EXPECT_EQ(engine::FrameSettings::targetFrameRate(), 60);
   EXPECT_EQ(resolution.mainRes(), engine::Vector2(1080, 2340));
   EXPECT_FLOAT_EQ(resolution.minFPSS(), 0.025f);
   const std::vector<float> expected = {0.95f, 0.9f, 0.85f, 0.8f, 0.75f,       0.7f,
