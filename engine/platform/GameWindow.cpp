@@ -6,6 +6,18 @@
 #include "engine/render/Screen.h"
 
 namespace engine {
+namespace {
+
+// SDL's video and the GL driver stay loaded for the rest of the process once a window has used
+// them: drivers (Mesa's among them) lose memory each time they are unloaded, and tests and
+// benchmarks open many windows one after another.
+void PinVideoDriver() {
+  static const bool pinned =
+      SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+  (void)pinned;
+}
+
+}  // namespace
 
 GameWindow::GameWindow(const WindowSettings& settings) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -13,6 +25,7 @@ GameWindow::GameWindow(const WindowSettings& settings) {
     return;
   }
   videoStarted_ = true;
+  PinVideoDriver();
   if (!Create(settings, false) && !Create(settings, true)) return;
   UpdateScreenSize();
 }

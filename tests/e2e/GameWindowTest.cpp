@@ -67,7 +67,8 @@ TEST(GameWindowTest, ARealWindowUnderXvfbOpensAndAnswersTheMouse) {
       "xvfb-run",
       {"-a", "-s", "-screen 0 1024x1280x24", self,
        "--gtest_filter=WindowUnderX.AMouseClickOnTheSettingsControlOpensTheSettingsPanel"},
-      {std::string(kUnderXvfb) + "=1", "SDL_AUDIODRIVER=dummy"});
+      {std::string(kUnderXvfb) + "=1", "SDL_AUDIODRIVER=dummy",
+       "LSAN_OPTIONS=suppressions=" KORVANDEL_TEST_DATA_DIR "/lsan-x11.supp"});
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("[  PASSED  ] 1 test"), std::string::npos) << run.out << run.err;
 }
