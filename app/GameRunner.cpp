@@ -143,16 +143,20 @@ int RunGame(const Options& requested) {
 
   const std::optional<double> seconds =
       options.seconds ? options.seconds : (screenshot ? std::optional(3.0) : std::nullopt);
+  // A scene that fails to load ends a run without a window, with its one error line; at the
+  // window the player sees the game carry on in the scene before.
+  const auto badContent = [&] { return !display.renderer && engine::SceneManager::loadFailed(); };
   int frames = 0;
   if (replay) {
-    while (frames < replay->frames && !stopRequested) {
+    while (frames < replay->frames && !stopRequested && !badContent()) {
       game.Frame();
       ++frames;
     }
   } else if (seconds) {
     // Simulated time, as fast as the CPU allows.
     auto running = [&] {
-      return game.time().unscaledTime < *seconds - 1e-9 && !stopRequested && !game.quitRequested();
+      return game.time().unscaledTime < *seconds - 1e-9 && !stopRequested &&
+             !game.quitRequested() && !badContent();
     };
     while (running()) {
       game.Frame();
@@ -171,7 +175,7 @@ int RunGame(const Options& requested) {
     // Until stopped, at the pace of a real device: the game's target frame rate when it set
     // one.
     auto next = std::chrono::steady_clock::now();
-    while (!stopRequested && !game.quitRequested()) {
+    while (!stopRequested && !game.quitRequested() && !badContent()) {
       game.Frame();
       ++frames;
       display.Present();
@@ -181,7 +185,7 @@ int RunGame(const Options& requested) {
       std::this_thread::sleep_until(next);
     }
   }
-  int status = 0;
+  int status = badContent() ? 1 : 0;
   if (!options.record.empty()) {
     std::string error;
     Recording recording;

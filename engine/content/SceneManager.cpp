@@ -22,6 +22,7 @@ class SceneLoading final : public EngineService {
         builds_(BuildList::Read(Engine::Current().config().contentRoot)) {}
 
   const BuildList& builds() const { return builds_; }
+  bool failed() const { return failed_; }
 
   bool Queue(int buildIndex) {
     if (!builds_.Contains(buildIndex)) return false;
@@ -33,7 +34,10 @@ class SceneLoading final : public EngineService {
     if (!builds_.Contains(buildIndex)) return false;
     Engine& engine = Engine::Current();
     auto objects = engine.Service<ContentLibrary>().ReadObjects(builds_.path(buildIndex));
-    if (!objects) return false;
+    if (!objects) {
+      failed_ = true;
+      return false;
+    }
     World& world = engine.world();
     Scene& scene = world.ReplaceActiveScene(builds_.name(buildIndex), buildIndex);
     world.Adopt(scene, std::move(*objects));
@@ -50,6 +54,7 @@ class SceneLoading final : public EngineService {
  private:
   BuildList builds_;
   std::optional<int> pending_;
+  bool failed_ = false;
 };
 
 SceneLoading& Loading() {
@@ -68,6 +73,10 @@ bool SceneManager::LoadScene(int buildIndex) {
 
 bool SceneManager::LoadSceneImmediately(int buildIndex) {
   return Loading().Load(buildIndex);
+}
+
+bool SceneManager::loadFailed() {
+  return Loading().failed();
 }
 
 Scene& SceneManager::GetActiveScene() {

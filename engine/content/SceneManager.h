@@ -19,6 +19,10 @@ class SceneManager {
   // the build list or the file is bad.
   static bool LoadSceneImmediately(int buildIndex);
 
+  // Whether a scene load of this engine failed on bad content (its line is in the log): a
+  // headless run stops on it rather than play on in the scene before.
+  static bool loadFailed();
+
   static Scene& GetActiveScene();
   static int sceneCountInBuildSettings();
 };

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "tests/e2e/Process.h"
 #include "tests/support/TempDir.h"
@@ -84,6 +88,33 @@ TEST(PlayerProgramTest, HelpListsTheOptions) {
   for (const char* option : {"--headless", "--data-dir", "--seed", "--seconds", "--fps",
                              "--print-state", "--reset-state", "--window", "--screenshot"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+}  // namespace
+}  // namespace korvandel::testing
+
+namespace korvandel::testing {
+namespace {
+
+TEST(PlayerProgramTest, ABrokenMainSceneEndsAHeadlessRunWithItsLineAndStatusOne) {
+  TempDir content;
+  std::filesystem::copy(KORVANDEL_CONTENT_DIR, content.path(),
+                        std::filesystem::copy_options::recursive);
+  const std::filesystem::path scene = content.path() / "scenes/MainScene.json";
+  std::ifstream in(scene);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string good = "\"_delayToCarEnter\": 0.5";
+  ASSERT_NE(text.find(good), std::string::npos);
+  text.replace(text.find(good), good.size(), "\"_delayToCarEnter\": \"soon\"");
+  std::ofstream(scene) << text;
+
+  TempDir data;
+  const ProcessResult run = RunGameBinary({"--headless", "--seconds", "5", "--content",
+                                           content.path().string(), "--data-dir", data.path()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("CONTENT ERROR -> scenes/MainScene.json "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("/fields/_delayToCarEnter: expected a number"), std::string::npos)
+      << run.err;
 }
 
 }  // namespace
