@@ -32,10 +32,7 @@ using engine::testing::Named;
 // A run of the first level started from the menu's play button, driven with nothing thrown.
 class ChaseRunTest : public testing::MainSceneRun {
  protected:
-  ChaseRunTest() {
-    Tap("PlayButton");
-    game.RunFor(1.0);  // boarded and driving
-  }
+  ChaseRunTest() { StartTheRun(); }
 
   static ChunkController& Road() { return Get<ChunkController>("Road"); }
   static EnemyController& Enemies() { return Singleton<EnemyController>::Instance(); }

@@ -27,6 +27,12 @@ class MainSceneRun : public ::testing::Test {
         engine::RectTransform::Of(engine::testing::Named(element)).PixelAdjustedRect().center());
   }
 
+  // The play button tapped and a second played: the character has boarded and the car drives.
+  void StartTheRun() {
+    Tap("PlayButton");
+    game.RunFor(1.0);
+  }
+
   engine::testing::TestEngine game;
 };
 

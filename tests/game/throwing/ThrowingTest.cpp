@@ -39,10 +39,7 @@ using engine::testing::Named;
 // character seated; throws go through the aiming area with a finger.
 class ThrowingTest : public testing::MainSceneRun {
  protected:
-  ThrowingTest() {
-    Tap("PlayButton");
-    game.RunFor(1.0);
-  }
+  ThrowingTest() { StartTheRun(); }
 
   // A finger presses the aiming area, drags to `to` and lets go there.
   void Throw(const engine::Vector2& to, int dragFrames = 3) {
