@@ -62,6 +62,8 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments,
       options.resetState = true;
     } else if (argument == "--notifications") {
       options.listNotifications = true;
+    } else if (argument == "--no-ads") {
+      options.serviceSettings["no_ads"] = "1";
     } else if (argument == "--analytics-url") {
       if (!value(text)) return result;
       if (text.rfind("http://", 0) != 0 && text.rfind("https://", 0) != 0) {
@@ -168,6 +170,7 @@ std::string UsageText() {
   --analytics-url U where analytics events are sent (also KORVANDEL_ANALYTICS_URL);
                     with none, events stay queued on this device
   --notifications   list the scheduled local notifications and exit
+  --no-ads          show no ads at all (development and tests)
   --help            this text
 
 Environment: KORVANDEL_ANALYTICS_URL, KORVANDEL_ANALYTICS_KEY (replaces the scene's

@@ -2,9 +2,8 @@
 
 namespace engine {
 
-// The ad-mediation debugging panel that testers open from inside the game. With a window it is
-// a modal panel the tester dismisses; headless there is nobody to look at it, so only its log
-// line "AD DEBUGGER -> SHOWN" remains.
+// The ad-mediation debugging panel that testers open from inside the game: an overlay over the
+// game listing the ad units and their states, closed with a tap. It never holds up the frame.
 class AdDebugger {
  public:
   static void ShowMediationDebugger();
