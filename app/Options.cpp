@@ -174,7 +174,8 @@ std::string UsageText() {
   --help            this text
 
 Environment: KORVANDEL_ANALYTICS_URL, KORVANDEL_ANALYTICS_KEY (replaces the scene's
-project key), KORVANDEL_GAME_ANALYTICS_URL, KORVANDEL_GAME_ANALYTICS_KEY.
+project key), KORVANDEL_GAME_ANALYTICS_URL, KORVANDEL_GAME_ANALYTICS_KEY,
+KORVANDEL_ADS_FAILURE_RATE (the share of ad loads that fail, 0 to 1).
 )";
 }
 

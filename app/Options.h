@@ -52,11 +52,12 @@ struct EnvironmentSetting {
   const char* variable;
   const char* setting;
 };
-inline constexpr std::array<EnvironmentSetting, 4> kEnvironmentSettings{{
+inline constexpr std::array<EnvironmentSetting, 5> kEnvironmentSettings{{
     {"KORVANDEL_ANALYTICS_URL", "analytics_url"},
     {"KORVANDEL_ANALYTICS_KEY", "analytics_key"},
     {"KORVANDEL_GAME_ANALYTICS_URL", "game_analytics_url"},
     {"KORVANDEL_GAME_ANALYTICS_KEY", "game_analytics_key"},
+    {"KORVANDEL_ADS_FAILURE_RATE", "ads_failure_rate"},
 }};
 
 // What the environment contributes: the default data directory and the service settings of

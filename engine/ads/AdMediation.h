@@ -44,6 +44,8 @@ class AdMediation final : public EngineService {
   // `onComplete` gets an empty text on success, else why the service could not start.
   void Initialize(std::function<void(const std::string& error)> onComplete);
   bool initialized() const { return initialized_; }
+  // The player program asked for no ads ("no_ads").
+  bool switchedOff() const { return disabled_; }
   void SetCallbacks(AdMediationCallbacks callbacks) { callbacks_ = std::move(callbacks); }
 
   void CreateUnit(const std::string& adUnitId, AdFormat format);

@@ -76,6 +76,10 @@ void AdsManager::Start() {
 }
 
 void AdsManager::OnInitialized(const std::string& error) {
+  if (Mediation().switchedOff()) {
+    engine::Log::Info("ADS -> switched off for this run");
+    return;
+  }
   if (!error.empty()) {
     engine::Log::Error("ADS ERROR -> Initialize -> " + error);
     return;
