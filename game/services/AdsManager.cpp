@@ -72,7 +72,10 @@ void AdsManager::Awake() {
 
 void AdsManager::Start() {
   if (duplicate_ || std::exchange(started_, true)) return;
-  Mediation().Initialize([this](const std::string& error) { OnInitialized(error); });
+  // The manager may be gone by the frame the service answers.
+  Mediation().Initialize([self = engine::Ref<AdsManager>(this)](const std::string& error) {
+    if (AdsManager* manager = self.Get()) manager->OnInitialized(error);
+  });
 }
 
 void AdsManager::OnInitialized(const std::string& error) {

@@ -1,18 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/ads/AdMediation.h"
+#include "engine/analytics/GameAnalytics.h"
 #include "engine/analytics/ProductAnalytics.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Time.h"
 #include "engine/store/StoreService.h"
+#include "game/flow/LevelManager.h"
 #include "game/flow/Saves.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AdsManagerButton.h"
 #include "game/services/AudioManager.h"
+#include "game/ui/UIController.h"
+#include "game/ui/WinUI.h"
 #include "tests/engine/analytics/QueuedEvents.h"
 #include "tests/game/MainSceneRun.h"
 #include "tests/support/LogCapture.h"
@@ -42,6 +47,16 @@ class AdsManagerTest : public testing::MainSceneRun {
                           ? name + " " + properties["placement"].get<std::string>()
                           : name);
     }
+    return lines;
+  }
+  // The game-analytics ad events: action, type and placement.
+  std::vector<std::string> GameAnalyticsAdEvents() const {
+    std::vector<std::string> lines;
+    for (const nlohmann::json& event :
+         engine::testing::QueuedEvents(game.dataDir() / engine::kGameAnalyticsQueueFile))
+      if (event.value("category", "") == "ad")
+        lines.push_back(event.value("action", "") + " " + event.value("ad_type", "") + " " +
+                        event.value("placement", ""));
     return lines;
   }
   static float Money() { return engine::CurrentSaveStore().LoadFloat(Saves::MONEY_SAVEKEY, 0.0f); }
@@ -101,6 +116,12 @@ TEST_F(AdsManagerTest, TheFreeMoneyAdPaysTheAuthoredRewardOnlyWhenWatchedToItsEn
   RunWhileAdShows();
   game.RunFor(10.0);
   EXPECT_FLOAT_EQ(Money(), before + reward) << "paid once";
+  const std::vector<std::string> reported = GameAnalyticsAdEvents();
+  EXPECT_EQ(std::count(reported.begin(), reported.end(), "show rewarded_video free_money_reward"),
+            2);
+  EXPECT_EQ(std::count(reported.begin(), reported.end(),
+                       "reward_received rewarded_video free_money_reward"),
+            1);
   const std::vector<std::string> events = AdEvents();
   EXPECT_EQ(std::vector<std::string>(events.begin() + 1, events.end()),
             (std::vector<std::string>{
@@ -136,6 +157,43 @@ TEST_F(AdsManagerTest, ASceneReloadBehindTheAdKeepsOneManagerAndStillRestoresTim
   RunWhileAdShows();
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
   EXPECT_EQ(ads().finishedAttempts(), 2) << "the session's manager, not the scene's new copy";
+}
+
+TEST_F(AdsManagerTest, TheDoubleRewardPaysTheWinScreensRewardOnceMore) {
+  Tap("PlayButton");
+  game.RunFor(1.0);
+  engine::FindObjectOfType<UIController>()->EnableWinUI();
+  game.RunFor(2.0);
+  const float paid = Money();
+  const float reward = engine::FindObjectOfType<WinUI>()->rewardForMission;
+  Tap("DoubleRewardButton");
+  ASSERT_TRUE(ads().adShowing());
+  RunWhileAdShows();
+  game.Frame();
+  EXPECT_FLOAT_EQ(Money(), paid + reward);
+  game.RunFor(1.0);
+  Tap("DoubleRewardButton");
+  EXPECT_FALSE(ads().adShowing()) << "one doubling per win";
+  EXPECT_EQ(AdEvents().back(), "rewarded_complete double_reward");
+}
+
+TEST_F(AdsManagerTest, SkippingALostLevelMovesOnAsAWinWould) {
+  const int level = Singleton<LevelManager>::Instance().currentLevelIndex;
+  Tap("PlayButton");
+  game.RunFor(1.0);
+  engine::FindObjectOfType<UIController>()->EnableRestartUI();
+  game.RunFor(2.0);
+  Tap("SkipLevelButton");
+  ASSERT_TRUE(ads().adShowing());
+  RunWhileAdShows();
+  game.RunFor(0.5);
+  EXPECT_EQ(Singleton<LevelManager>::Instance().currentLevelIndex, level + 1)
+      << "the next level, saved and loaded";
+  EXPECT_EQ(engine::CurrentSaveStore().LoadInt(Saves::LEVEL_SAVEKEY, 0), level + 1);
+  const std::vector<std::string> events = AdEvents();
+  EXPECT_NE(std::find(events.begin(), events.end(), "rewarded_complete level_skip_reward"),
+            events.end());
+  EXPECT_EQ(events.back(), "banner_started") << "the next level's menu";
 }
 
 // Every load fails until the script runs out: three units, four failures each.
