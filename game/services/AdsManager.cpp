@@ -134,6 +134,12 @@ float AdsManager::RetryDelay(const std::string& adUnitId) const {
 }
 
 void AdsManager::Update() {
+  if (gamePaused_ && engine::Time::timeScale() != 0.0f) {
+    // Something behind the ad (a slow motion running out) set the pace the game should go
+    // on at afterwards; the game stays still until then.
+    pausedTimeScale_ = engine::Time::timeScale();
+    engine::Time::timeScale(0.0f);
+  }
   const double now = RealTime();
   for (LoadRetry& retry : retries_)
     if (retry.retryAt >= 0.0 && engine::Reached(now, retry.retryAt)) Load(retry.adUnitId);

@@ -10,6 +10,7 @@
 #include "engine/content/SceneManager.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Time.h"
+#include "engine/feedback/TimeScaleEvent.h"
 #include "engine/store/StoreService.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/Saves.h"
@@ -143,6 +144,17 @@ TEST_F(AdsManagerTest, TimeAndSoundStopBehindAnAdAndComeBackAfter) {
   RunWhileAdShows();
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.5f);
   EXPECT_TRUE(sounds.audioSource->isPlaying());
+}
+
+TEST_F(AdsManagerTest, ASlowMotionThatEndsBehindTheAdDoesNotOutlastIt) {
+  engine::TimeScaleEvent::Trigger(engine::TimeScaleMethods::For, 0.3f, 1.0f, false, 1.0f, false);
+  ads().ShowInterstitial(AdsManager::kLevelFailedInterstitial);
+  ads().ShowInterstitial(AdsManager::kLevelFailedInterstitial);
+  ASSERT_TRUE(ads().adShowing());
+  game.RunFor(1.5);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f) << "still behind the ad";
+  RunWhileAdShows();
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f) << "normal speed, not the slow motion";
 }
 
 TEST_F(AdsManagerTest, ASceneReloadBehindTheAdKeepsOneManagerAndStillRestoresTime) {
