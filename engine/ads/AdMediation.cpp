@@ -76,7 +76,7 @@ void AdMediation::Initialize(std::function<void(const std::string& error)> onCom
   std::string error;
   if (disabled_) {
     error = "ads are switched off for this run";
-  } else {
+  } else if (!initialized_) {  // a second start keeps the loaded ads and their units
     try {
       ads_ = LoadHouseAds(Engine::Current().config().contentRoot);
     } catch (const ContentError& contentError) {

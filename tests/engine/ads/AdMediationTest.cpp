@@ -71,6 +71,17 @@ TEST_F(AdMediationTest, ALoadIsReportedOnALaterFrameNeverInsideTheCall) {
   EXPECT_TRUE(mediation().IsReady("inter"));
 }
 
+TEST_F(AdMediationTest, ASecondStartKeepsTheLoadedAds) {
+  LoadReady("inter");
+  mediation().Initialize([this](const std::string& error) { initError = error; });
+  game.Frame();
+  EXPECT_EQ(initError, "");
+  EXPECT_TRUE(mediation().IsReady("inter"));
+  mediation().ShowAd("inter", "again");
+  game.RunFor(5.0);
+  EXPECT_EQ(reports.lines, (std::vector<std::string>{"displayed again", "hidden again"}));
+}
+
 TEST_F(AdMediationTest, EveryFailedLoadSaysWhy) {
   mediation().FailNextLoads(1, {AdFailureCode::NetworkError, "the line is down"});
   mediation().LoadAd("inter");
