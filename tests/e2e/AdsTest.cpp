@@ -25,7 +25,7 @@ std::vector<std::string> AttemptAndAdLines(const std::string& log) {
 }
 
 ProcessResult Play(const TempDir& data, std::vector<std::string> extra = {}) {
-  std::vector<std::string> arguments = {"--headless", "--autoplay", "--seconds",  "45",
+  std::vector<std::string> arguments = {"--headless", "--autoplay", "--seconds",  "90",
                                         "--seed",     "7",          "--data-dir", data.path()};
   arguments.insert(arguments.end(), extra.begin(), extra.end());
   return RunGameBinary(arguments);

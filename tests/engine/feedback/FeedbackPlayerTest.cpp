@@ -173,13 +173,18 @@ const BadEffect kBadEffects[] = {
     {"UnknownKind", R"({ "kind": "Confetti" })",
      "CONTENT ERROR -> feedback.json /objects/0/components/0/fields/feedbacks/0/kind: expected "
      "one of the feedback kinds CameraShake, CameraZoom, CanvasGroupFade, Event, Particles, "
-     "ScalePunch, "
-     "Sound, TimeScale"},
+     "ScalePunch, SceneCall, Sound, TimeScale"},
     {"NoKind", R"({ "delay": 1 })",
      "CONTENT ERROR -> feedback.json /objects/0/components/0/fields/feedbacks/0: expected a "
      "feedback: an object with a \"kind\" (CameraShake, CameraZoom, CanvasGroupFade, Event, "
-     "Particles, "
-     "ScalePunch, Sound, TimeScale) and its fields"},
+     "Particles, ScalePunch, SceneCall, Sound, TimeScale) and its fields"},
+    {"SceneCallOfNoComponent", R"({ "kind": "SceneCall", "component": "Nobody", "call": "Run" })",
+     "CONTENT ERROR -> feedback.json /objects/0/components/0/fields/feedbacks/0/component: "
+     "expected the name of a component type"},
+    {"SceneCallOfNoMethod",
+     R"({ "kind": "SceneCall", "component": "ParticleSystem", "call": "Explode" })",
+     "CONTENT ERROR -> feedback.json /objects/0/components/0/fields/feedbacks/0/call: expected a "
+     "method of ParticleSystem that takes no argument"},
     {"FieldOfAnotherKind", R"({ "kind": "Particles", "duration": 2 })",
      "CONTENT ERROR -> feedback.json /objects/0/components/0/fields/feedbacks/0/duration: "
      "expected a field of Feedback.Particles"},

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera/CameraNoise.h"
 #include "engine/camera/CameraZoom.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/content/Instantiate.h"
@@ -143,6 +144,9 @@ TEST_F(ThrowingTest, AStickThatCatchesAnEnemyCarKillsItOnce) {
   stick.transform().SetParent(nullptr);
   stick.transform().position(car.transform().position() + engine::Vector3(0, 0.5f, 0));
   stick.Explode();
+  game.RunFor(0.05);
+  EXPECT_FLOAT_EQ(Get<engine::CameraNoise>("GameplayCamera").amplitudeGain(), 1.2f)
+      << "the blast shakes the camera";
   EXPECT_TRUE(car.destroyed);
   EXPECT_EQ(Singleton<EnemyController>::Instance().killedenemysCount, 1);
   stick.Explode();
