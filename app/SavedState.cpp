@@ -37,7 +37,7 @@ nlohmann::ordered_json SavedStateJson(const std::filesystem::path& dataDir) {
   nlohmann::ordered_json state = nlohmann::ordered_json::object();
   const std::filesystem::path saveFile = dataDir / engine::kSaveStoreFile;
   if (std::filesystem::exists(saveFile)) {
-    engine::SaveStore store(saveFile);
+    engine::SaveStore store(saveFile, engine::SqliteDatabase::Access::ReadOnly);
     for (const auto& [name, key] : kSaveKeys) {
       if (auto value = store.Find(key)) {
         std::visit([&, name = name](auto v) { state[std::string(name)] = v; }, *value);
@@ -46,7 +46,7 @@ nlohmann::ordered_json SavedStateJson(const std::filesystem::path& dataDir) {
   }
   const std::filesystem::path preferenceFile = dataDir / engine::kPreferenceStoreFile;
   if (std::filesystem::exists(preferenceFile)) {
-    engine::PreferenceStore preferences(preferenceFile);
+    engine::PreferenceStore preferences(preferenceFile, engine::SqliteDatabase::Access::ReadOnly);
     if (auto count = preferences.Find(kSessionCountPreference))
       state[std::string(kSessionCountPreference)] = *count;
   }

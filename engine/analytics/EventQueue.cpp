@@ -42,7 +42,7 @@ EventQueue::EventQueue(const std::filesystem::path& file, std::string_view servi
       relay_(relay),
       appendDatabase_(file, kSchema, service_),
       insert_(appendDatabase_.Prepare("INSERT INTO events(body) VALUES(?1)")),
-      drainDatabase_(file, kSchema, service_),
+      drainDatabase_(appendDatabase_, kSchema),
       selectOldest_(drainDatabase_.Prepare("SELECT id, body FROM events ORDER BY id LIMIT ?1")),
       deleteRange_(drainDatabase_.Prepare("DELETE FROM events WHERE id BETWEEN ?1 AND ?2")),
       deleteOldest_(drainDatabase_.Prepare(

@@ -40,9 +40,16 @@ bool Approximately(float a, float b) {
 }
 
 // std::nearbyint follows the current rounding mode, which is round-half-to-even unless some
-// code changed it; the game never does.
+// code changed it; the game never does. A value beyond the int range (a huge saved balance)
+// shows as the nearest int rather than wrapping round, and NaN shows as 0.
 int RoundToInt(float value) {
-  return static_cast<int>(std::nearbyint(value));
+  const float rounded = std::nearbyint(value);
+  if (std::isnan(rounded)) return 0;
+  // 2^31 is exact as a float; every float below it converts without overflow.
+  constexpr float kLimit = 2147483648.0f;
+  if (rounded >= kLimit) return std::numeric_limits<int>::max();
+  if (rounded < -kLimit) return std::numeric_limits<int>::min();
+  return static_cast<int>(rounded);
 }
 
 }  // namespace engine

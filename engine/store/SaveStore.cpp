@@ -1,6 +1,8 @@
 #include "engine/store/SaveStore.h"
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -13,10 +15,10 @@ constexpr std::string_view kService = "SAVE STORE";
 constexpr std::string_view kSchema =
     "CREATE TABLE IF NOT EXISTS saves(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL)";
 constexpr std::string_view kSelect = "SELECT type, value FROM saves WHERE key = ?1";
-// A value of another type leaves the row as it is, which the caller sees as no change.
+// A save replaces the row whatever it held, so a row of the wrong kind heals at the next save.
 constexpr std::string_view kUpsert =
     "INSERT INTO saves(key, type, value) VALUES(?1, ?2, ?3) "
-    "ON CONFLICT(key) DO UPDATE SET value = excluded.value WHERE type = excluded.type";
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 
 // The names the file gives the alternatives of StoredValue.
 template <typename T>
@@ -32,10 +34,31 @@ std::string_view TypeName(const StoredValue& value) {
   return std::visit([](auto held) { return kTypeName<decltype(held)>; }, value);
 }
 
+using Kind = SqliteStatement::Kind;
+
+// Only a value that is exactly one of the row's type comes back: an int row must hold a whole
+// number within 32 bits, a bool row 0 or 1, a float row a finite number within float range.
+// Anything else (text, a wider number, a row written by another build) is not guessed at.
 std::optional<StoredValue> Decode(std::string_view type, const SqliteStatement& row, int column) {
-  if (type == kTypeName<int>) return static_cast<int>(row.IntColumn(column));
-  if (type == kTypeName<bool>) return row.IntColumn(column) != 0;
-  if (type == kTypeName<float>) return static_cast<float>(row.RealColumn(column));
+  const Kind kind = row.ColumnKind(column);
+  if (type == kTypeName<int> || type == kTypeName<bool>) {
+    if (kind != Kind::Integer) return std::nullopt;
+    const std::int64_t number = row.IntColumn(column);
+    if (type == kTypeName<bool>) {
+      if (number != 0 && number != 1) return std::nullopt;
+      return number == 1;
+    }
+    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+      return std::nullopt;
+    return static_cast<int>(number);
+  }
+  if (type == kTypeName<float>) {
+    if (kind != Kind::Real && kind != Kind::Integer) return std::nullopt;
+    const double number = row.RealColumn(column);
+    if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max())
+      return std::nullopt;
+    return static_cast<float>(number);
+  }
   return std::nullopt;
 }
 
@@ -52,18 +75,20 @@ void BindValue(SqliteStatement& statement, int index, const StoredValue& value) 
       value);
 }
 
-void LogTypeMismatch(std::string_view method, std::string_view key, std::string_view stored,
-                     std::string_view requested) {
-  LogStoreError(kService, method, "KEY ", key, " HOLDS ", stored, ", NOT ", requested);
+bool IsFinite(const StoredValue& value) {
+  const float* number = std::get_if<float>(&value);
+  return number == nullptr || std::isfinite(*number);
 }
 
 }  // namespace
 
-SaveStore::SaveStore(std::filesystem::path file)
-    : file_(std::move(file)),
-      database_(file_, kSchema, kService),
-      select_(database_.Prepare(kSelect)),
-      upsert_(database_.Prepare(kUpsert)) {}
+SaveStore::Statements::Statements(SqliteDatabase& database)
+    : select(database.Prepare(kSelect)), upsert(database.Prepare(kUpsert)) {}
+
+SaveStore::SaveStore(std::filesystem::path file, SqliteDatabase::Access access)
+    : file_(std::move(file)), database_(file_, kSchema, kService, access) {
+  statements_.emplace(database_);
+}
 
 int SaveStore::LoadInt(std::string_view key, int defaultValue) {
   return std::get<int>(Load(key, defaultValue));
@@ -95,20 +120,21 @@ std::optional<StoredValue> SaveStore::Find(std::string_view key) {
 }
 
 std::optional<SaveStore::StoredRow> SaveStore::Read(std::string_view key) {
-  const SqliteStatement::Scope scope(select_);
-  select_.Bind(1, key);
-  switch (select_.Next()) {
+  SqliteStatement& select = statements_->select;
+  const SqliteStatement::Scope scope(select);
+  select.Bind(1, key);
+  switch (select.Next()) {
     case SqliteStatement::Step::Row: {
-      std::string type = select_.TextColumn(0);
-      std::optional<StoredValue> value = Decode(type, select_, 1);
-      return StoredRow{std::move(type), std::move(value)};
+      std::string type = select.TextColumn(0);
+      std::optional<StoredValue> value = Decode(type, select, 1);
+      return StoredRow{std::move(type), select.TextColumn(1), std::move(value)};
     }
     case SqliteStatement::Step::Done:
       return std::nullopt;
     case SqliteStatement::Step::Failed:
       break;
   }
-  LogStoreError(kService, "LOAD", "KEY ", key, ": ", select_.failure());
+  LogStoreError(kService, "LOAD", "KEY ", key, ": ", select.failure());
   return std::nullopt;
 }
 
@@ -116,25 +142,29 @@ StoredValue SaveStore::Load(std::string_view key, const StoredValue& defaultValu
   const std::optional<StoredRow> row = Read(key);
   if (!row) return defaultValue;
   if (row->value && row->value->index() == defaultValue.index()) return *row->value;
-  LogTypeMismatch("LOAD", key, row->type, TypeName(defaultValue));
+  LogStoreError(kService, "LOAD", "KEY ", key, " HOLDS ", row->type, " ", row->text, ", NOT AN ",
+                TypeName(defaultValue), ", TAKEN AS MISSING");
   return defaultValue;
 }
 
 void SaveStore::Save(std::string_view key, const StoredValue& value) {
-  {
-    const SqliteStatement::Scope scope(upsert_);
-    upsert_.Bind(1, key);
-    upsert_.Bind(2, TypeName(value));
-    BindValue(upsert_, 3, value);
-    if (upsert_.Next() == SqliteStatement::Step::Failed) {
-      LogStoreError(kService, "SAVE", "KEY ", key, ": ", upsert_.failure());
-      return;
-    }
-    if (upsert_.Changes() > 0) return;
+  if (!IsFinite(value)) {
+    LogStoreError(kService, "SAVE", "KEY ", key, ": ", std::to_string(std::get<float>(value)),
+                  " IS NOT A FINITE NUMBER, NOT SAVED");
+    return;
   }
-  if (const std::optional<StoredRow> row = Read(key)) {
-    LogTypeMismatch("SAVE", key, row->type, TypeName(value));
-  }
+  const std::string failure = database_.Write(
+      "SAVE", [&] { return Write(key, value); }, [this] { statements_.emplace(database_); });
+  if (!failure.empty()) LogStoreError(kService, "SAVE", "KEY ", key, ": ", failure);
+}
+
+SqliteStatement::WriteResult SaveStore::Write(std::string_view key, const StoredValue& value) {
+  SqliteStatement& upsert = statements_->upsert;
+  const SqliteStatement::Scope scope(upsert);
+  upsert.Bind(1, key);
+  upsert.Bind(2, TypeName(value));
+  BindValue(upsert, 3, value);
+  return upsert.NextWrite();
 }
 
 }  // namespace engine

@@ -14,13 +14,17 @@ namespace engine {
 using StoredValue = std::variant<int, bool, float>;
 
 // The typed save store: one SQLite file of keys, each holding an int, a bool or a float.
-// Every save is committed before it returns. A key keeps the type it was first saved with:
-// loading or saving it as another type is reported and changes nothing. Failures are logged
-// and answered with the caller's default; nothing here throws.
+// Every save is committed before it returns and replaces whatever the key held. A row that is
+// not a value of the type asked for (another type, text, a number that does not fit, a row of
+// another build) loads as missing, with one line naming the key and what it holds. Floats that
+// are not finite are refused. When the file stops taking writes the store goes on in memory for
+// the rest of the run, keeping what it held. Failures are logged and answered with the caller's
+// default; nothing here throws.
 class SaveStore {
  public:
-  // Opens the file, or creates it and its folders.
-  explicit SaveStore(std::filesystem::path file);
+  // Opens the file, or creates it and its folders; with ReadOnly access it only looks.
+  explicit SaveStore(std::filesystem::path file,
+                     SqliteDatabase::Access access = SqliteDatabase::Access::ReadWrite);
   SaveStore(const SaveStore&) = delete;
   SaveStore& operator=(const SaveStore&) = delete;
 
@@ -40,19 +44,26 @@ class SaveStore {
  private:
   struct StoredRow {
     std::string type;
-    // Empty when the file names a type this store does not know.
+    std::string text;  // the value as SQLite writes it out
+    // Empty when the value is not one of the type the row names, or the type is unknown.
     std::optional<StoredValue> value;
+  };
+  struct Statements {
+    explicit Statements(SqliteDatabase& database);
+    SqliteStatement select;
+    SqliteStatement upsert;
   };
 
   std::optional<StoredRow> Read(std::string_view key);
   // Returns the stored value when it has the default's type, else the default.
   StoredValue Load(std::string_view key, const StoredValue& defaultValue);
   void Save(std::string_view key, const StoredValue& value);
+  SqliteStatement::WriteResult Write(std::string_view key, const StoredValue& value);
 
   std::filesystem::path file_;
   SqliteDatabase database_;
-  SqliteStatement select_;
-  SqliteStatement upsert_;
+  // Prepared again when the store moves into memory.
+  std::optional<Statements> statements_;
 };
 
 }  // namespace engine

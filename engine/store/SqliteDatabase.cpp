@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/store/StoreLog.h"
 
@@ -28,6 +30,17 @@ bool IsCorruption(int result) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+// Appends every row as its cells joined by '|', rows ended by ';'.
+int CollectRows(void* target, int columns, char** values, char** /*names*/) {
+  auto& rows = *static_cast<std::string*>(target);
+  for (int i = 0; i < columns; ++i) {
+    if (i > 0) rows += '|';
+    rows += values[i] == nullptr ? "NULL" : values[i];
+  }
+  rows += ';';
+  return SQLITE_OK;
+}
+
 int CopyFirstCell(void* target, int columns, char** values, char** /*names*/) {
   auto& cell = *static_cast<std::string*>(target);
   if (cell.empty() && columns > 0 && values[0] != nullptr) cell = values[0];
@@ -46,30 +59,91 @@ Connection Fail(Connection connection, int result) {
   return connection;
 }
 
-// The integrity check runs before anything writes, so a damaged file is moved aside exactly
-// as it was found.
-Connection Connect(const std::string& name, std::string_view schema) {
-  Connection connection;
-  int result = sqlite3_open_v2(name.c_str(), &connection.handle,
-                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (result != SQLITE_OK) return Fail(connection, result);
+std::string Columns(sqlite3* handle, const std::string& table) {
+  std::string columns;
+  sqlite3_exec(handle, ("PRAGMA table_info(\"" + table + "\")").c_str(), CollectRows, &columns,
+               nullptr);
+  return columns;
+}
 
+// Names the first table of `schema` that the file holds with other columns (a column missing,
+// added, renamed or of another type); empty when each one is either absent or as the schema
+// makes it. The schema is built in a scratch database to have something to compare with.
+std::string ShapeProblem(sqlite3* handle, std::string_view schema) {
+  sqlite3* model = nullptr;
+  sqlite3_open(":memory:", &model);
+  std::string ignored;
+  Execute(model, std::string(schema), ignored);
+  std::string tables;
+  sqlite3_exec(model, "SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name",
+               CollectRows, &tables, nullptr);
+  std::string problem;
+  for (std::size_t start = 0, end; (end = tables.find(';', start)) != std::string::npos;
+       start = end + 1) {
+    const std::string table = tables.substr(start, end - start);
+    const std::string found = Columns(handle, table);
+    if (!found.empty() && found != Columns(model, table)) {
+      problem = "THE TABLE " + table + " HAS OTHER COLUMNS";
+      break;
+    }
+  }
+  sqlite3_close(model);
+  return problem;
+}
+
+Connection Check(Connection connection) {
   std::string verdict;
-  result = Execute(connection.handle, "PRAGMA quick_check", verdict);
-  if (result != SQLITE_OK) return Fail(connection, result);
+  const int result = Execute(connection.handle, "PRAGMA quick_check", verdict);
+  if (result != SQLITE_OK) return Fail(std::move(connection), result);
   if (verdict != "ok") {
     connection.outcome = Outcome::Corrupt;
     connection.error = verdict;
     return connection;
   }
+  connection.outcome = Outcome::Ready;
+  return connection;
+}
+
+// The checks run before anything writes, so a damaged file is moved aside exactly as it was
+// found.
+Connection Connect(const std::string& name, std::string_view schema) {
+  Connection connection;
+  const int result = sqlite3_open_v2(name.c_str(), &connection.handle,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (result != SQLITE_OK) return Fail(std::move(connection), result);
+  // SQLite quietly opens a file it may not write for reading only; the store needs to know now.
+  if (sqlite3_db_readonly(connection.handle, "main") == 1)
+    return Fail(std::move(connection), SQLITE_READONLY);
+
+  connection = Check(std::move(connection));
+  if (connection.outcome != Outcome::Ready) return connection;
+  if (std::string problem = ShapeProblem(connection.handle, schema); !problem.empty()) {
+    connection.outcome = Outcome::Corrupt;
+    connection.error = std::move(problem);
+    return connection;
+  }
   for (const std::string& step : {std::string("PRAGMA journal_mode=WAL"),
                                   std::string("PRAGMA synchronous=NORMAL"), std::string(schema)}) {
     std::string ignored;
-    result = Execute(connection.handle, step, ignored);
-    if (result != SQLITE_OK) return Fail(connection, result);
+    const int stepResult = Execute(connection.handle, step, ignored);
+    if (stepResult != SQLITE_OK) return Fail(std::move(connection), stepResult);
   }
-  connection.outcome = Outcome::Ready;
   return connection;
+}
+
+std::string FileUri(const fs::path& file) {
+  std::string uri = "file:";
+  for (const char c : file.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[static_cast<unsigned char>(c) >> 4];
+      uri += kHex[static_cast<unsigned char>(c) & 0xf];
+    } else {
+      uri += c;
+    }
+  }
+  return uri;
 }
 
 void Disconnect(Connection& connection) {
@@ -78,6 +152,26 @@ void Disconnect(Connection& connection) {
   sqlite3_db_config(connection.handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_close_v2(connection.handle);
   connection.handle = nullptr;
+}
+
+Connection OpenForReading(const std::string& name, int extraFlags) {
+  Connection connection;
+  const int result =
+      sqlite3_open_v2(name.c_str(), &connection.handle, SQLITE_OPEN_READONLY | extraFlags, nullptr);
+  if (result != SQLITE_OK) return Fail(std::move(connection), result);
+  return Check(std::move(connection));
+}
+
+// Never writes. A WAL file in a folder where its shared-memory index cannot be made is read as
+// it stands: nobody can be writing it there either.
+Connection ConnectForReading(const fs::path& file) {
+  Connection connection = OpenForReading(file.string(), 0);
+  if (connection.outcome != Outcome::Failed) return connection;
+  Disconnect(connection);
+  Connection immutable = OpenForReading(FileUri(file) + "?immutable=1", SQLITE_OPEN_URI);
+  if (immutable.outcome == Outcome::Ready) return immutable;
+  Disconnect(immutable);
+  return connection;
 }
 
 // SQLite keeps these next to a database file. A stale log left beside the fresh file would be
@@ -132,24 +226,72 @@ Connection ReplaceCorruptFile(Connection corrupt, const fs::path& file, std::str
   return Connect(file.string(), schema);
 }
 
+// One name per memory database in the process, so a second connection can find it.
+std::string NewMemoryName() {
+  static std::atomic<int> count{0};
+  return "file:store-memory-" + std::to_string(++count) + "?mode=memory&cache=shared";
+}
+
 }  // namespace
 
 SqliteDatabase::SqliteDatabase(const fs::path& file, std::string_view schema,
-                               std::string_view service) {
+                               std::string_view service, Access access)
+    : file_(file), schema_(schema), service_(service) {
+  Open(access);
+}
+
+SqliteDatabase::SqliteDatabase(const SqliteDatabase& sibling, std::string_view schema)
+    : file_(sibling.file_), schema_(schema), service_(sibling.service_) {
+  if (!sibling.inMemory()) {
+    Open(Access::ReadWrite);
+    return;
+  }
+  memoryName_ = sibling.memoryName_;
+  if (sqlite3_open_v2(memoryName_.c_str(), &connection_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI,
+                      nullptr) == SQLITE_OK) {
+    std::string ignored;
+    Execute(connection_, "PRAGMA read_uncommitted=1", ignored);
+  }
+}
+
+void SqliteDatabase::Open(Access access) {
+  const fs::path& file = file_;
+  const std::string_view schema = schema_;
+  const std::string_view service = service_;
+  if (access == Access::ReadOnly) {
+    Connection reader = ConnectForReading(file);
+    if (reader.outcome == Outcome::Ready) {
+      connection_ = reader.handle;
+      return;
+    }
+    LogStoreError(service, "OPEN", "FILE ", file.string(), ": ", reader.error, ", READ AS EMPTY");
+    Disconnect(reader);
+    UseMemory(nullptr);
+    return;
+  }
+
   std::error_code ignored;
   fs::create_directories(file.parent_path(), ignored);
-
   Connection connection = Connect(file.string(), schema);
   if (connection.outcome == Outcome::Corrupt) {
     connection = ReplaceCorruptFile(std::move(connection), file, schema, service);
   }
-  if (connection.outcome != Outcome::Ready) {
+  if (connection.outcome == Outcome::Ready) {
+    connection_ = connection.handle;
+    return;
+  }
+  Disconnect(connection);
+  Connection reader;
+  if (IsTaken(file)) reader = ConnectForReading(file);
+  if (reader.outcome == Outcome::Ready) {
+    LogStoreError(service, "OPEN", "FILE ", file.string(), " CANNOT BE WRITTEN (", connection.error,
+                  "), KEEPING THIS RUN'S VALUES IN MEMORY");
+  } else {
     LogStoreError(service, "OPEN", "FILE ", file.string(), ": ", connection.error,
                   ", KEEPING VALUES IN MEMORY ONLY");
-    Disconnect(connection);
-    connection = Connect(":memory:", schema);
   }
-  connection_ = connection.handle;
+  UseMemory(reader.handle);
+  Disconnect(reader);
 }
 
 SqliteDatabase::~SqliteDatabase() {
@@ -163,6 +305,45 @@ SqliteStatement SqliteDatabase::Prepare(std::string_view sql) {
                                         SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
   if (result == SQLITE_OK) return SqliteStatement(statement, {});
   return SqliteStatement(nullptr, sqlite3_errmsg(connection_));
+}
+
+bool SqliteDatabase::MovedToMemoryAfter(std::string_view method,
+                                        const SqliteStatement::WriteResult& result) {
+  return result.fileRefused && !inMemory() && MoveToMemory(method, result.failure);
+}
+
+bool SqliteDatabase::MoveToMemory(std::string_view method, std::string_view reason) {
+  LogStoreError(service_, method, "FILE ", file_.string(), " CANNOT BE WRITTEN (", reason,
+                "), KEEPING THIS RUN'S VALUES IN MEMORY");
+  sqlite3* file = connection_;
+  connection_ = nullptr;
+  UseMemory(file);
+  // Closes once the statements still prepared on it are gone.
+  sqlite3_close_v2(file);
+  return connection_ != nullptr;
+}
+
+void SqliteDatabase::UseMemory(sqlite3* source) {
+  memoryName_ = NewMemoryName();
+  sqlite3* memory = nullptr;
+  if (sqlite3_open_v2(memoryName_.c_str(), &memory,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
+                      nullptr) != SQLITE_OK) {
+    sqlite3_close(memory);
+    return;
+  }
+  if (source != nullptr) {
+    if (sqlite3_backup* copy = sqlite3_backup_init(memory, "main", source, "main")) {
+      sqlite3_backup_step(copy, -1);
+      sqlite3_backup_finish(copy);
+    }
+  }
+  std::string ignored;
+  // Two connections of one memory database share its tables; without this a read on one
+  // would lock out a write on the other.
+  Execute(memory, "PRAGMA read_uncommitted=1", ignored);
+  Execute(memory, schema_, ignored);
+  connection_ = memory;
 }
 
 }  // namespace engine

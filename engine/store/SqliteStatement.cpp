@@ -42,8 +42,42 @@ SqliteStatement::Step SqliteStatement::Next() {
     case SQLITE_DONE:
       return Step::Done;
     default:
+      failureCode_ = sqlite3_extended_errcode(sqlite3_db_handle(statement_));
       failure_ = sqlite3_errmsg(sqlite3_db_handle(statement_));
       return Step::Failed;
+  }
+}
+
+SqliteStatement::WriteResult SqliteStatement::NextWrite() {
+  if (Next() != Step::Failed) return {true, false, {}};
+  return {false, FailedToWrite(), failure_};
+}
+
+bool SqliteStatement::FailedToWrite() const {
+  switch (failureCode_ & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+      return true;
+    default:
+      return false;
+  }
+}
+
+SqliteStatement::Kind SqliteStatement::ColumnKind(int index) const {
+  switch (sqlite3_column_type(statement_, index)) {
+    case SQLITE_INTEGER:
+      return Kind::Integer;
+    case SQLITE_FLOAT:
+      return Kind::Real;
+    case SQLITE_TEXT:
+      return Kind::Text;
+    case SQLITE_BLOB:
+      return Kind::Blob;
+    default:
+      return Kind::Null;
   }
 }
 
@@ -72,6 +106,7 @@ void SqliteStatement::Reset() {
     sqlite3_clear_bindings(statement_);
   }
   failure_.clear();
+  failureCode_ = 0;
 }
 
 }  // namespace engine

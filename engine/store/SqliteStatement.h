@@ -13,6 +13,8 @@ namespace engine {
 class SqliteStatement {
  public:
   enum class Step { Row, Done, Failed };
+  // How SQLite holds a column's value, which may differ from what the row claims it is.
+  enum class Kind { Integer, Real, Text, Blob, Null };
 
   // Resets the statement and clears its bindings when it goes out of scope, so no read
   // transaction outlives the call that stepped it.
@@ -39,11 +41,22 @@ class SqliteStatement {
   void Bind(int index, double value);
 
   Step Next();
+  // What came of a statement that changes the file, taken before its scope resets it.
+  struct WriteResult {
+    bool written = false;
+    bool fileRefused = false;  // see FailedToWrite
+    std::string failure;
+  };
+  WriteResult NextWrite();
   // Why the last bind or step failed.
   const std::string& failure() const { return failure_; }
+  // The last step failed because the file cannot take the change: it is read-only, its
+  // folder or disk is, the disk is full, or the device failed.
+  bool FailedToWrite() const;
   // Rows inserted or updated by the last step that finished the statement.
   int Changes() const;
 
+  Kind ColumnKind(int index) const;
   std::int64_t IntColumn(int index) const;
   double RealColumn(int index) const;
   std::string TextColumn(int index) const;
@@ -55,6 +68,7 @@ class SqliteStatement {
   sqlite3_stmt* statement_;
   std::string prepareError_;
   std::string failure_;
+  int failureCode_ = 0;
 };
 
 }  // namespace engine

@@ -7,7 +7,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/store/SaveStore.h"
+#include "engine/store/StoreService.h"
+#include "game/flow/Saves.h"
 #include "tests/e2e/Process.h"
+#include "tests/engine/store/StoreTestFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace korvandel::testing {
@@ -36,6 +40,30 @@ TEST(PlayerProgramTest, PrintStateOfAnEmptyDirectoryIsEmptyAndCreatesNothing) {
   TempDir data;
   EXPECT_EQ(PrintState(data), nlohmann::json::object());
   EXPECT_TRUE(std::filesystem::is_empty(data.path()));
+}
+
+// The state of a folder on a full or read-only disk, with rows no build of the game writes
+// (numbers beyond their types): printed as valid JSON of what can be read, without an error.
+TEST(PlayerProgramTest, PrintStateOfAFolderThatCannotBeWrittenShowsTheValidValues) {
+  using game::Saves;
+  TempDir data;
+  const std::filesystem::path saves = data.path() / engine::kSaveStoreFile;
+  {
+    engine::SaveStore store(saves);
+    store.SaveInt(Saves::STAGE_SAVEKEY, 2);
+    store.SaveFloat(Saves::MONEY_SAVEKEY, 174.0f);
+  }
+  engine::testing::RawConnection(saves).Query(
+      "INSERT INTO saves VALUES('" + std::string(Saves::LEVEL_SAVEKEY) +
+      "', 'int', 4294967297);"
+      "INSERT INTO saves VALUES('" +
+      std::string(Saves::GEMS_SAVEKEY) + "', 'float', 1e308)");
+  const engine::testing::FileSizeLimit full(0);
+  const ProcessResult printed = RunGameBinary({"--print-state", "--data-dir", data.path()});
+  EXPECT_EQ(printed.exitCode, 0);
+  EXPECT_EQ(printed.err, "");
+  EXPECT_EQ(nlohmann::json::parse(printed.out),
+            nlohmann::json::parse(R"({"MONEY_SAVEKEY": 174.0, "STAGE_SAVEKEY": 2})"));
 }
 
 TEST(PlayerProgramTest, ResetStateStartsOverAsAFreshInstall) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
+#include <utility>
+
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
@@ -10,6 +14,22 @@ namespace {
 TEST(MathTest, RoundingForDisplayGoesHalfToEven) {
   const std::pair<float, int> cases[] = {{0.5f, 0},   {1.5f, 2},  {2.5f, 2},  {-0.5f, 0},
                                          {-1.5f, -2}, {2.49f, 2}, {2.51f, 3}, {173.99f, 174}};
+  for (const auto& [value, rounded] : cases) EXPECT_EQ(RoundToInt(value), rounded) << value;
+}
+
+// A balance the HUD cannot show as an int shows as the nearest one it can, never wrapped.
+TEST(MathTest, RoundingForDisplayClampsWhatAnIntCannotHold) {
+  const float infinity = std::numeric_limits<float>::infinity();
+  const std::pair<float, int> cases[] = {
+      {1e30f, INT_MAX},
+      {2147483648.0f, INT_MAX},
+      {infinity, INT_MAX},
+      {-1e30f, INT_MIN},
+      {-2147483648.0f, INT_MIN},
+      {-infinity, INT_MIN},
+      {2147483520.0f, 2147483520},
+      {std::numeric_limits<float>::quiet_NaN(), 0},
+  };
   for (const auto& [value, rounded] : cases) EXPECT_EQ(RoundToInt(value), rounded) << value;
 }
 

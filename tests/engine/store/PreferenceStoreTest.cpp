@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/engine/store/StoreTestFiles.h"
@@ -51,6 +52,38 @@ TEST_F(PreferenceStoreTest, TheLastValueSetIsKeptAcrossInstances) {
   }
   EXPECT_EQ(RawConnection(file()).Query("PRAGMA journal_mode"), "wal");
   EXPECT_TRUE(log_.lines().empty());
+}
+
+// Rows the store never writes: the game must see nothing there, not a wrapped or truncated
+// number, and the next change must take the key over.
+TEST_F(PreferenceStoreTest, ARowThatHoldsNoIntReadsAsMissingUntilTheNextSetReplacesIt) {
+  const std::vector<std::pair<std::string, std::string>> valueSqlAndShown = {
+      {"4294967297", "4294967297"},
+      {"-2147483649", "-2147483649"},
+      {"1.5", "1.5"},
+      {"'three'", "three"},
+  };
+  { PreferenceStore create(file()); }
+  {
+    RawConnection raw(file());
+    for (std::size_t i = 0; i < valueSqlAndShown.size(); ++i)
+      raw.Query("INSERT INTO prefs VALUES('key-" + std::to_string(i) + "', " +
+                valueSqlAndShown[i].first + ")");
+  }
+  PreferenceStore store(file());
+  for (std::size_t i = 0; i < valueSqlAndShown.size(); ++i) {
+    const std::string key = "key-" + std::to_string(i);
+    SCOPED_TRACE(valueSqlAndShown[i].first);
+    log_.Clear();
+    EXPECT_EQ(store.GetInt(key, 6), 6);
+    EXPECT_EQ(log_.lines(), std::vector<std::string>{"PREFERENCE STORE GET ERROR -> KEY " + key +
+                                                     " HOLDS " + valueSqlAndShown[i].second +
+                                                     ", NOT AN int, TAKEN AS MISSING"});
+    log_.Clear();
+    store.SetInt(key, 2);
+    EXPECT_EQ(store.GetInt(key, 6), 2);
+    EXPECT_TRUE(log_.lines().empty());
+  }
 }
 
 TEST_F(PreferenceStoreTest, AFailedStatementIsReportedAndTheStoreCarriesOn) {

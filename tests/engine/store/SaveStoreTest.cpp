@@ -102,8 +102,6 @@ TEST_F(SaveStoreTest, EveryValueComesBackExactlyFromTheSameAndANewInstance) {
       std::numeric_limits<float>::lowest(),
       std::numeric_limits<float>::min(),
       std::numeric_limits<float>::denorm_min(),
-      std::numeric_limits<float>::infinity(),
-      -std::numeric_limits<float>::infinity(),
   };
   const auto key = [](std::size_t i) { return "key-" + std::to_string(i); };
   // A default of the value's type that differs from it.
@@ -146,43 +144,110 @@ struct MismatchCase {
   StoredValue other;
   std::string storedName;
   std::string otherName;
+  std::string storedText;
 };
 
-TEST_F(SaveStoreTest, AKeyKeepsItsTypeAndReportsEveryOtherOne) {
+// Asking for another type than the key holds must neither block the key nor pass the value off
+// as something it is not: the load sees nothing, and the next save takes the key over.
+TEST_F(SaveStoreTest, AKeyAskedAsAnotherTypeLoadsAsMissingAndTheNextSaveReplacesIt) {
   const std::vector<MismatchCase> cases = {
-      {12, true, "int", "bool"},     {12, 0.5f, "int", "float"},  {true, 12, "bool", "int"},
-      {true, 0.5f, "bool", "float"}, {0.75f, 12, "float", "int"}, {0.75f, false, "float", "bool"},
+      {12, true, "int", "bool", "12"},     {12, 0.5f, "int", "float", "12"},
+      {true, 12, "bool", "int", "1"},      {true, 0.5f, "bool", "float", "1"},
+      {0.75f, 12, "float", "int", "0.75"}, {0.75f, false, "float", "bool", "0.75"},
   };
   SaveStore store(file());
   for (const MismatchCase& c : cases) {
     SCOPED_TRACE(c.storedName + " asked as " + c.otherName);
-    const std::string key = c.storedName + "-key";
+    const std::string key = c.storedName + "-as-" + c.otherName;
     Save(store, key, c.stored);
     log_.Clear();
 
     EXPECT_EQ(Describe(Load(store, key, c.other)), Describe(c.other));
+    EXPECT_EQ(log_.lines(),
+              (std::vector<std::string>{"SAVE STORE LOAD ERROR -> KEY " + key + " HOLDS " +
+                                        c.storedName + " " + c.storedText + ", NOT AN " +
+                                        c.otherName + ", TAKEN AS MISSING"}));
+    log_.Clear();
     Save(store, key, c.other);
-
-    EXPECT_EQ(log_.lines(), (std::vector<std::string>{
-                                "SAVE STORE LOAD ERROR -> KEY " + key + " HOLDS " + c.storedName +
-                                    ", NOT " + c.otherName,
-                                "SAVE STORE SAVE ERROR -> KEY " + key + " HOLDS " + c.storedName +
-                                    ", NOT " + c.otherName,
-                            }));
-    EXPECT_EQ(Describe(store.Find(key)), Describe(c.stored));
+    EXPECT_EQ(Describe(store.Find(key)), Describe(c.other));
+    EXPECT_EQ(Describe(Load(store, key, c.stored)), Describe(c.stored));
+    EXPECT_EQ(log_.lines().size(), 1u) << "only the load of the old type is reported";
   }
 }
 
-// SQLite would store NaN as NULL and hand it back as 0, so it is refused instead.
-TEST_F(SaveStoreTest, NotANumberIsRefusedAndTheOldValueKept) {
+std::string TypeName(const StoredValue& value) {
+  return value.index() == 0 ? "int" : value.index() == 1 ? "bool" : "float";
+}
+
+struct ForeignRowCase {
+  std::string label;
+  std::string type;      // as written in the row
+  std::string valueSql;  // the row's value as an SQL literal
+  StoredValue asked;     // the type the game reads it as, with that default
+  StoredValue next;      // what the game saves next
+  std::string found;     // how the error line shows the row
+};
+
+// Rows the game never writes itself: hand edits, another build's rows, numbers that do not fit.
+TEST_F(SaveStoreTest, ARowOfTheWrongKindIsMissingToTheGameUntilTheNextSaveReplacesIt) {
+  const std::vector<ForeignRowCase> cases = {
+      {"real in an int row", "int", "1.5", 7, 3, "int 1.5"},
+      {"text in an int row", "int", "'three'", 7, 3, "int three"},
+      {"int beyond 32 bits", "int", "4294967297", 7, 3, "int 4294967297"},
+      {"int below 32 bits", "int", "-2147483649", 7, 3, "int -2147483649"},
+      {"bool of 2", "bool", "2", false, true, "bool 2"},
+      {"text in a bool row", "bool", "'yes'", false, true, "bool yes"},
+      {"text in a float row", "float", "'abc'", 4.0f, 5.5f, "float abc"},
+      {"float beyond float range", "float", "1e308", 4.0f, 5.5f, "float 1.0e+308"},
+      {"type of another build", "double", "2.5", 4.0f, 5.5f, "double 2.5"},
+  };
+  { SaveStore create(file()); }
+  {
+    RawConnection raw(file());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      raw.Query("INSERT INTO saves VALUES('key-" + std::to_string(i) + "', '" + cases[i].type +
+                "', " + cases[i].valueSql + ")");
+    }
+  }
+  SaveStore store(file());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const ForeignRowCase& c = cases[i];
+    SCOPED_TRACE(c.label);
+    const std::string key = "key-" + std::to_string(i);
+    log_.Clear();
+    EXPECT_EQ(Describe(Load(store, key, c.asked)), Describe(c.asked));
+    EXPECT_EQ(store.Find(key), std::nullopt);
+    EXPECT_EQ(log_.lines(),
+              std::vector<std::string>{"SAVE STORE LOAD ERROR -> KEY " + key + " HOLDS " + c.found +
+                                       ", NOT AN " + TypeName(c.asked) + ", TAKEN AS MISSING"});
+
+    log_.Clear();
+    Save(store, key, c.next);
+    EXPECT_EQ(Describe(Load(store, key, c.asked)), Describe(c.next));
+    EXPECT_TRUE(log_.lines().empty());
+  }
+  SaveStore reopened(file());
+  EXPECT_EQ(reopened.LoadInt("key-2", 0), 3) << "the replacement is on disk";
+}
+
+// SQLite would store NaN as NULL, and nothing shows an infinite balance, so the store refuses
+// what is not a finite number and keeps the old value.
+TEST_F(SaveStoreTest, ANumberThatIsNotFiniteIsRefusedAndTheOldValueKept) {
+  const std::vector<std::pair<float, std::string>> cases = {
+      {std::numeric_limits<float>::quiet_NaN(), "nan"},
+      {std::numeric_limits<float>::infinity(), "inf"},
+      {-std::numeric_limits<float>::infinity(), "-inf"},
+  };
   SaveStore store(file());
   store.SaveFloat("speed", 1.25f);
-  store.SaveFloat("speed", std::numeric_limits<float>::quiet_NaN());
-
-  EXPECT_EQ(store.LoadFloat("speed", 0.0f), 1.25f);
-  EXPECT_EQ(log_.lines(), std::vector<std::string>{
-                              "SAVE STORE SAVE ERROR -> KEY speed: NOT NULL constraint failed: "
-                              "saves.value"});
+  for (const auto& [value, text] : cases) {
+    SCOPED_TRACE(text);
+    log_.Clear();
+    store.SaveFloat("speed", value);
+    EXPECT_EQ(store.LoadFloat("speed", 0.0f), 1.25f);
+    EXPECT_EQ(log_.lines(), std::vector<std::string>{"SAVE STORE SAVE ERROR -> KEY speed: " + text +
+                                                     " IS NOT A FINITE NUMBER, NOT SAVED"});
+  }
 }
 
 TEST_F(SaveStoreTest, KeysAreStoredAsTextNeverReadAsSql) {

@@ -138,6 +138,53 @@ TEST_F(StoreFileRecoveryTest, AFileThatCannotBeOpenedLeavesAStoreInMemoryForThis
   EXPECT_TRUE(std::filesystem::is_directory(file()));
 }
 
+struct ShapeCase {
+  std::string label;
+  std::string table;  // the CREATE TABLE the file was made with
+  std::string row;    // an INSERT into it
+};
+
+// A file whose table the store cannot use as it is, from a hand edit or another program, is no
+// better than a damaged one: it is moved aside the same way and the store starts afresh.
+TEST_F(StoreFileRecoveryTest, AFileWhoseTableHasAnotherShapeIsMovedAsideLikeACorruptOne) {
+  const std::vector<ShapeCase> saveCases = {
+      {"no type column", "CREATE TABLE saves(key TEXT PRIMARY KEY, value NOT NULL)",
+       "INSERT INTO saves VALUES('coins', 3)"},
+      {"value of another type",
+       "CREATE TABLE saves(key TEXT PRIMARY KEY, type TEXT NOT NULL, value TEXT NOT NULL)",
+       "INSERT INTO saves VALUES('coins', 'int', '3')"},
+      {"key not unique", "CREATE TABLE saves(key TEXT, type TEXT NOT NULL, value NOT NULL)",
+       "INSERT INTO saves VALUES('coins', 'int', 3)"},
+      {"a column more",
+       "CREATE TABLE saves(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL, at INTEGER)",
+       "INSERT INTO saves VALUES('coins', 'int', 3, 0)"},
+  };
+  for (const ShapeCase& c : saveCases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::remove_all(dir_.path());
+    std::filesystem::create_directories(dir_.path());
+    testing::RawConnection(file()).Query(c.table + ";" + c.row);
+    const std::string before = ReadBytes(file());
+    LogCapture log;
+    SaveStore store(file());
+    store.SaveInt("coins", 5);
+
+    EXPECT_EQ(store.LoadInt("coins", 0), 5);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{MovedLine("SAVE STORE", file(), 1)});
+    EXPECT_EQ(ReadBytes(WithSuffix(file(), ".corrupt-1")), before);
+  }
+
+  const std::filesystem::path prefs = dir_.path() / "prefs.db";
+  testing::RawConnection(prefs).Query(
+      "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+      "INSERT INTO prefs VALUES('vibration', 'on')");
+  LogCapture log;
+  PreferenceStore store(prefs);
+  store.SetInt("vibration", 0);
+  EXPECT_EQ(store.GetInt("vibration", 1), 0);
+  EXPECT_EQ(log.lines(), std::vector<std::string>{MovedLine("PREFERENCE STORE", prefs, 1)});
+}
+
 TEST_F(StoreFileRecoveryTest, TheCorruptPreferenceFileIsReportedUnderItsOwnName) {
   const std::filesystem::path prefs = dir_.path() / "prefs.db";
   WriteBytes(prefs, "not a database");

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,30 @@ inline std::filesystem::path WithSuffix(const std::filesystem::path& file,
                                         const std::string& suffix) {
   return file.string() + suffix;
 }
+
+// Makes every file of this process unable to grow past `bytes` while it lives: the disk is
+// full, as far as the store can tell, whoever runs the test (file permissions do not stop
+// root). The signal the kernel sends on such a write is ignored, so the write just fails.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    previousHandler_ = signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limited = previous_;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    signal(SIGXFSZ, previousHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit previous_{};
+  sighandler_t previousHandler_ = SIG_DFL;
+};
 
 // A second connection on a store file, to look at what the store wrote or to get in its way.
 class RawConnection {
