@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -73,6 +74,49 @@ void BM_BareSqliteCommit(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BareSqliteCommit);
+
+// Store saves and bare commits of the same row, in alternating runs of 256, so whatever else
+// loads the machine falls on both alike. Each writes a file of its own with the same table:
+// on one shared file each connection would catch up with the other's changes before writing,
+// and the checkpoint that empties the log would land on whichever run crossed its threshold;
+// apart, both go through the very same sequence of commits and checkpoints. The counter
+// `save_over_commit` is the store's time over the bare one's; the goal is at most 1.2.
+void BM_SaveAgainstBareCommitSideBySide(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kRun = 256;
+  engine::testing::TempDir dir;
+  engine::SaveStore store(dir.path() / "store.db");
+  BareSaves bare(dir.path() / "bare.db");
+  Clock::duration storeTime{};
+  Clock::duration bareTime{};
+  int value = 0;
+  const auto timeStore = [&] {
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < kRun; ++i) store.SaveInt("coins", ++value);
+    storeTime += Clock::now() - start;
+  };
+  const auto timeBare = [&] {
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < kRun; ++i) {
+      if (!bare.Save("coins", ++value)) state.SkipWithError("bare commit failed");
+    }
+    bareTime += Clock::now() - start;
+  };
+  bool storeFirst = true;
+  for (auto _ : state) {
+    if (storeFirst) {
+      timeStore();
+      timeBare();
+    } else {
+      timeBare();
+      timeStore();
+    }
+    storeFirst = !storeFirst;
+  }
+  state.counters["save_over_commit"] = std::chrono::duration<double>(storeTime).count() /
+                                       std::chrono::duration<double>(bareTime).count();
+}
+BENCHMARK(BM_SaveAgainstBareCommitSideBySide)->Repetitions(5);
 
 void BM_SaveStoreLoadInt(benchmark::State& state) {
   engine::testing::TempDir dir;
