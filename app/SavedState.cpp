@@ -6,6 +6,9 @@
 #include <utility>
 #include <variant>
 
+#include "engine/analytics/EventQueue.h"
+#include "engine/analytics/GameAnalytics.h"
+#include "engine/analytics/ProductAnalytics.h"
 #include "engine/store/StoreService.h"
 #include "game/flow/Saves.h"
 
@@ -49,6 +52,16 @@ nlohmann::ordered_json SavedStateJson(const std::filesystem::path& dataDir) {
     engine::PreferenceStore preferences(preferenceFile, engine::SqliteDatabase::Access::ReadOnly);
     if (auto count = preferences.Find(kSessionCountPreference))
       state[std::string(kSessionCountPreference)] = *count;
+  }
+  return state;
+}
+
+nlohmann::ordered_json PrintedStateJson(const std::filesystem::path& dataDir) {
+  nlohmann::ordered_json state = SavedStateJson(dataDir);
+  for (const char* queue : {engine::kProductAnalyticsQueueFile, engine::kGameAnalyticsQueueFile}) {
+    if (auto rejected = engine::EventQueue::RejectedIn(dataDir / queue)) {
+      state[std::filesystem::path(queue).stem().string() + "_rejected_events"] = *rejected;
+    }
   }
   return state;
 }

@@ -10,6 +10,11 @@ namespace korvandel {
 // a directory with no saved state gives {} and stays empty.
 nlohmann::ordered_json SavedStateJson(const std::filesystem::path& dataDir);
 
+// What --print-state shows: the saved state and, for each analytics queue that has had any, the
+// count of events its servers refused and that were dropped ("analytics_rejected_events",
+// "game_analytics_rejected_events"). Reads only, like SavedStateJson.
+nlohmann::ordered_json PrintedStateJson(const std::filesystem::path& dataDir);
+
 // Deletes the saved state, as on a fresh install. Returns false (with `error` set) when a file
 // could not be removed.
 bool ResetSavedState(const std::filesystem::path& dataDir, std::string& error);

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     }
   }
   if (options.printState) {
-    std::cout << korvandel::SavedStateJson(options.dataDir).dump(2) << "\n";
+    std::cout << korvandel::PrintedStateJson(options.dataDir).dump(2) << "\n";
     return 0;
   }
   if (options.listNotifications) {

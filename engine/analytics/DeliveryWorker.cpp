@@ -125,24 +125,31 @@ void DeliveryWorker::KeepQueueWithinCapacity() {
 DeliveryWorker::Attempt DeliveryWorker::SendOldest(const Target& target) {
   const std::vector<QueuedEvent> batch = queue_.ReadOldest(options_.batchSize);
   if (batch.empty()) return Attempt::Empty;
+  return Send(target, batch);
+}
+
+DeliveryWorker::Attempt DeliveryWorker::Send(const Target& target,
+                                             std::span<const QueuedEvent> part) {
   const PostResult result =
-      poster_.Post(target.url, BatchBody(target.key, batch), [this] { return ShouldAbandon(); });
-  const std::string events = Events(batch.size());
+      poster_.Post(target.url, BatchBody(target.key, part), [this] { return ShouldAbandon(); });
+  const std::string events = Events(part.size());
   switch (result.outcome) {
     case PostResult::Outcome::Delivered: {
       // Counted last, so whoever sees the count also sees the queue and the log without them.
-      const Attempt attempt = Forget(batch);
+      const Attempt attempt = Forget(part);
       Note(options_.service + " -> delivered " + events);
-      delivered_ += batch.size();
+      delivered_ += part.size();
       return attempt;
     }
-    case PostResult::Outcome::Rejected: {
-      const Attempt attempt = Forget(batch);
-      relay_.Post(LogLevel::Error, options_.service + " ERROR -> the server refused a batch of " +
-                                       events + " (" + result.problem + "); the batch is dropped");
-      rejected_ += batch.size();
-      return attempt;
-    }
+    case PostResult::Outcome::Rejected:
+      // Too large, or invalid somewhere: the halves go out one after the other, down to the
+      // event at fault, so a bad event costs only itself.
+      if (part.size() > 1 && (result.status == 413 || result.status == 400)) {
+        const std::size_t half = part.size() / 2;
+        const Attempt first = Send(target, part.first(half));
+        return first == Attempt::Sent ? Send(target, part.subspan(half)) : first;
+      }
+      return Drop(part, result.problem);
     case PostResult::Outcome::Retry:
       lastFailure_ = "delivery of " + events + " failed (" + result.problem + ")";
       ++failedAttempts_;
@@ -153,7 +160,21 @@ DeliveryWorker::Attempt DeliveryWorker::SendOldest(const Target& target) {
   return Attempt::Stopped;
 }
 
-DeliveryWorker::Attempt DeliveryWorker::Forget(const std::vector<QueuedEvent>& batch) {
+DeliveryWorker::Attempt DeliveryWorker::Drop(std::span<const QueuedEvent> part,
+                                             const std::string& problem) {
+  const Attempt attempt = Forget(part);
+  queue_.CountRejected(part.size());
+  relay_.Post(LogLevel::Error, part.size() == 1
+                                   ? options_.service + " ERROR -> the server refused the event " +
+                                         part.front().body + " (" + problem + "); it is dropped"
+                                   : options_.service + " ERROR -> the server refused a batch of " +
+                                         Events(part.size()) + " (" + problem +
+                                         "); the batch is dropped");
+  rejected_ += part.size();
+  return attempt;
+}
+
+DeliveryWorker::Attempt DeliveryWorker::Forget(std::span<const QueuedEvent> batch) {
   if (queue_.Remove(batch)) return Attempt::Sent;
   // The batch would only go out again at once, and again: wait as after a failure.
   lastFailure_ = "the queue kept a batch it should have let go";
@@ -171,7 +192,7 @@ bool DeliveryWorker::ShouldAbandon() const {
 }
 
 std::string DeliveryWorker::BatchBody(const std::string& key,
-                                      const std::vector<QueuedEvent>& batch) const {
+                                      std::span<const QueuedEvent> batch) const {
   // The events are stored as finished JSON, so a batch is put together without parsing them.
   std::string body = "{" + DumpJson(options_.keyField) + ":" + DumpJson(key) + ",\"events\":[";
   for (std::size_t i = 0; i < batch.size(); ++i) {

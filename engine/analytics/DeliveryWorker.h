@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,13 +35,15 @@ struct DeliveryOptions {
 
 struct DeliveryStats {
   std::uint64_t delivered = 0;       // events a server accepted
-  std::uint64_t rejected = 0;        // events of batches refused with a 4xx, dropped
+  std::uint64_t rejected = 0;        // events refused with a 4xx and dropped
   std::uint64_t overflowed = 0;      // oldest events dropped because the queue was full
   std::uint64_t failedAttempts = 0;  // uploads that are to be tried again
 };
 
 // The delivery thread of one queue: sends the oldest events in batches as JSON to the
-// configured address and removes them only once a server has accepted them. Without an
+// configured address and removes them only once a server has accepted them. A batch refused
+// as too large (413) or invalid (400) is sent again in halves, down to single events, so only
+// an event the server refuses on its own is dropped. Without an
 // address or a key it holds everything. It touches nothing but the queue, its poster and the
 // relay; every public method is for the game thread.
 class DeliveryWorker {
@@ -74,11 +77,14 @@ class DeliveryWorker {
                      bool moreQueued);
   void KeepQueueWithinCapacity();
   Attempt SendOldest(const Target& target);
+  Attempt Send(const Target& target, std::span<const QueuedEvent> part);
+  // Drops events a server refused, with a line and in the counts.
+  Attempt Drop(std::span<const QueuedEvent> part, const std::string& problem);
   // Takes a batch the server is done with out of the queue.
-  Attempt Forget(const std::vector<QueuedEvent>& batch);
+  Attempt Forget(std::span<const QueuedEvent> batch);
   void Drain(const Target& target);
   bool ShouldAbandon() const;
-  std::string BatchBody(const std::string& key, const std::vector<QueuedEvent>& batch) const;
+  std::string BatchBody(const std::string& key, std::span<const QueuedEvent> batch) const;
   // A line only for verbose workers.
   void Note(std::string text);
 

@@ -15,6 +15,8 @@ constexpr std::string_view kNoAutomaticCheckpoint = "PRAGMA wal_autocheckpoint=0
 // A safety net only: the write mutex already keeps the two connections from colliding.
 constexpr std::string_view kBusyTimeout = "PRAGMA busy_timeout=250";
 constexpr int kAppendsPerCheckpoint = 256;
+constexpr std::string_view kRejectedKey = "rejected_events";
+constexpr std::string_view kSelectMeta = "SELECT value FROM meta WHERE key = ?1";
 
 void Configure(SqliteDatabase& database) {
   for (std::string_view pragma : {kNoAutomaticCheckpoint, kBusyTimeout}) {
@@ -47,7 +49,10 @@ EventQueue::EventQueue(const std::filesystem::path& file, std::string_view servi
       deleteRange_(drainDatabase_.Prepare("DELETE FROM events WHERE id BETWEEN ?1 AND ?2")),
       deleteOldest_(drainDatabase_.Prepare(
           "DELETE FROM events WHERE id IN (SELECT id FROM events ORDER BY id LIMIT ?1)")),
-      checkpoint_(drainDatabase_.Prepare("PRAGMA wal_checkpoint(PASSIVE)")) {
+      checkpoint_(drainDatabase_.Prepare("PRAGMA wal_checkpoint(PASSIVE)")),
+      addRejected_(drainDatabase_.Prepare(
+          "INSERT INTO meta(key, value) VALUES(?1, CAST(?2 AS TEXT)) "
+          "ON CONFLICT(key) DO UPDATE SET value = CAST(CAST(value AS INTEGER) + ?2 AS TEXT)")) {
   Configure(appendDatabase_);
   Configure(drainDatabase_);
   size_ = CountRows(drainDatabase_);
@@ -69,7 +74,7 @@ bool EventQueue::Append(std::string_view body) {
 }
 
 std::string EventQueue::ReadMeta(std::string_view key) {
-  SqliteStatement select = appendDatabase_.Prepare("SELECT value FROM meta WHERE key = ?1");
+  SqliteStatement select = appendDatabase_.Prepare(kSelectMeta);
   const SqliteStatement::Scope scope(select);
   select.Bind(1, key);
   switch (select.Next()) {
@@ -110,7 +115,7 @@ std::vector<QueuedEvent> EventQueue::ReadOldest(std::size_t limit) {
   return batch;
 }
 
-bool EventQueue::Remove(const std::vector<QueuedEvent>& batch) {
+bool EventQueue::Remove(std::span<const QueuedEvent> batch) {
   if (batch.empty()) return true;
   // Ids only grow and the batch was the oldest rows, so its id range holds nothing else.
   const std::lock_guard lock(writeMutex_);
@@ -123,6 +128,24 @@ bool EventQueue::Remove(const std::vector<QueuedEvent>& batch) {
   }
   Forget(deleteRange_.Changes());
   return true;
+}
+
+void EventQueue::CountRejected(std::size_t events) {
+  const std::lock_guard lock(writeMutex_);
+  const SqliteStatement::Scope scope(addRejected_);
+  addRejected_.Bind(1, kRejectedKey);
+  addRejected_.Bind(2, static_cast<std::int64_t>(events));
+  if (addRejected_.Next() == SqliteStatement::Step::Failed) Fail("COUNT", addRejected_);
+}
+
+std::optional<std::int64_t> EventQueue::RejectedIn(const std::filesystem::path& file) {
+  if (!std::filesystem::exists(file)) return std::nullopt;
+  SqliteDatabase database(file, kSchema, QueueName("ANALYTICS"), SqliteDatabase::Access::ReadOnly);
+  SqliteStatement select = database.Prepare(kSelectMeta);
+  const SqliteStatement::Scope scope(select);
+  select.Bind(1, kRejectedKey);
+  if (select.Next() != SqliteStatement::Step::Row) return std::nullopt;
+  return select.IntColumn(0);
 }
 
 std::size_t EventQueue::TrimTo(std::size_t capacity) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,8 +45,10 @@ class EventQueue {
 
   // Delivery thread; failures are posted to the relay.
   std::vector<QueuedEvent> ReadOldest(std::size_t limit);
-  // Removes a batch that ReadOldest returned; false when it could not.
-  bool Remove(const std::vector<QueuedEvent>& batch);
+  // Removes a batch that ReadOldest returned, or a run of its events; false when it could not.
+  bool Remove(std::span<const QueuedEvent> batch);
+  // Adds to the count, kept in the file, of events that a server refused and that were dropped.
+  void CountRejected(std::size_t events);
   // Drops the oldest events beyond `capacity`; returns how many went.
   std::size_t TrimTo(std::size_t capacity);
   // Copies the write-ahead log into the database file when it has grown.
@@ -52,6 +56,10 @@ class EventQueue {
 
   // Any thread.
   std::size_t size() const { return size_.load(); }
+
+  // The count of refused and dropped events kept in a queue file, looked at without opening it
+  // for writing; nullopt when the file has none.
+  static std::optional<std::int64_t> RejectedIn(const std::filesystem::path& file);
 
  private:
   void Fail(std::string_view method, const SqliteStatement& statement);
@@ -73,6 +81,7 @@ class EventQueue {
   SqliteStatement deleteRange_;
   SqliteStatement deleteOldest_;
   SqliteStatement checkpoint_;
+  SqliteStatement addRejected_;
 };
 
 }  // namespace engine

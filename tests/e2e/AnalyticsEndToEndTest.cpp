@@ -61,5 +61,24 @@ TEST(AnalyticsEndToEndTest, TheEnvironmentGivesTheAddressAndReplacesTheScenesKey
   EXPECT_EQ(run.err.find("players-own-key"), std::string::npos);
 }
 
+// What the servers refused and the game dropped stays countable after the run.
+TEST(AnalyticsEndToEndTest, PrintStateCountsTheEventsTheServerRefused) {
+  TempDir data;
+  std::size_t refused = 0;
+  {
+    AnalyticsTestServer server;
+    server.AnswerBy([](const nlohmann::json&) { return 401; });
+    const ProcessResult run = PlayTwoSeconds(data, server);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const auto& batch : server.batches()) refused += batch.body["events"].size();
+  }
+  ASSERT_GT(refused, 0u);
+  const ProcessResult printed = RunGameBinary({"--print-state", "--data-dir", data.path()});
+  ASSERT_EQ(printed.exitCode, 0) << printed.err;
+  const nlohmann::json state = nlohmann::json::parse(printed.out);
+  EXPECT_EQ(state["analytics_rejected_events"], refused);
+  EXPECT_FALSE(state.contains("game_analytics_rejected_events")) << "no refusal there";
+}
+
 }  // namespace
 }  // namespace korvandel::testing

@@ -65,6 +65,13 @@ class AnalyticsTestServer {
     statuses_.assign(statuses.begin(), statuses.end());
   }
 
+  // Once the listed statuses run out, each batch is answered with what `rule` says of its
+  // events, as a server that looks into them would.
+  void AnswerBy(std::function<int(const nlohmann::json& events)> rule) {
+    const std::lock_guard lock(mutex_);
+    rule_ = std::move(rule);
+  }
+
   // Requests wait unanswered until Release (at most 20 s, so a broken test still ends).
   void Hold() {
     const std::lock_guard lock(mutex_);
@@ -108,12 +115,16 @@ class AnalyticsTestServer {
     ++held_;
     changed_.wait_for(lock, std::chrono::seconds(20), [this] { return !holding_; });
     --held_;
+    nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
     int status = 200;
     if (!statuses_.empty()) {
       status = statuses_.front();
       statuses_.pop_front();
+    } else if (rule_) {
+      status = rule_(body.is_object() ? body.value("events", nlohmann::json::array())
+                                      : nlohmann::json::array());
     }
-    batches_.push_back({status, nlohmann::json::parse(request.body, nullptr, false)});
+    batches_.push_back({status, std::move(body)});
     response.status = status;
     response.set_content("{}", "application/json");
   }
@@ -124,6 +135,7 @@ class AnalyticsTestServer {
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<int> statuses_;
+  std::function<int(const nlohmann::json&)> rule_;
   bool holding_ = false;
   int held_ = 0;
   std::vector<Batch> batches_;

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/analytics/EventQueue.h"
 #include "engine/analytics/HttpPoster.h"
 #include "engine/analytics/ProductAnalytics.h"
 #include "tests/engine/analytics/AnalyticsTestServer.h"
@@ -93,9 +101,10 @@ TEST(DeliveryFailureTest, RetriedBatchesRepeatTheirInsertIdsAndNothingIsDoubled)
   }
 }
 
+// A refusal that no smaller batch would change, such as a key the server does not know.
 TEST(DeliveryFailureTest, ARefusedBatchIsDroppedCountedAndReportedOnce) {
   AnalyticsTestServer server;
-  server.AnswerNext({400});
+  server.AnswerNext({401});
   TestEngine game;
   LogCapture log;
   ProductAnalytics& client = StartClient();
@@ -104,7 +113,7 @@ TEST(DeliveryFailureTest, ARefusedBatchIsDroppedCountedAndReportedOnce) {
   client.SetServerUrl(server.url());  // both go out in one batch
   ASSERT_TRUE(RunUntil(game, [&] { return client.deliveryStats().rejected == 2; }));
   EXPECT_EQ(log.errors(), std::vector<std::string>{"PRODUCT ANALYTICS ERROR -> the server refused "
-                                                   "a batch of 2 events (HTTP 400); the batch is "
+                                                   "a batch of 2 events (HTTP 401); the batch is "
                                                    "dropped"});
   EXPECT_EQ(client.queuedEvents(), 0u);
 
@@ -112,6 +121,106 @@ TEST(DeliveryFailureTest, ARefusedBatchIsDroppedCountedAndReportedOnce) {
   ASSERT_TRUE(RunUntil(game, [&] { return client.deliveryStats().delivered == 1; }));
   EXPECT_EQ(Names(server.accepted()), std::vector<std::string>{"third"});
   EXPECT_EQ(log.errors().size(), 1u);
+}
+
+bool Holds(const nlohmann::json& events, const std::string& name) {
+  for (const nlohmann::json& event : events)
+    if (event.value("event", "") == name) return true;
+  return false;
+}
+
+struct RefusalCase {
+  std::string label;
+  std::function<int(const nlohmann::json& events)> rule;
+  std::vector<std::string> delivered;  // in order
+  std::vector<std::string> dropped;
+};
+
+// A server that refuses a batch as too large or as invalid gets it again in smaller parts, down
+// to the single event at fault; only that event is lost, with a line that shows it.
+TEST(DeliveryFailureTest, ARefusedBatchLosesOnlyTheEventsTheServerRefusesOnTheirOwn) {
+  const auto tooLargeAbove = [](std::size_t most) {
+    return [most](const nlohmann::json& events) { return events.size() > most ? 413 : 200; };
+  };
+  const auto invalidWith = [](std::vector<std::string> bad, int status) {
+    return [bad, status](const nlohmann::json& events) {
+      for (const std::string& name : bad)
+        if (Holds(events, name)) return status;
+      return 200;
+    };
+  };
+  const std::vector<RefusalCase> cases = {
+      {"too large above two", tooLargeAbove(2), kFiveNames, {}},
+      {"too large above one", tooLargeAbove(1), kFiveNames, {}},
+      {"one invalid event",
+       invalidWith({"event_3"}, 400),
+       {"event_0", "event_1", "event_2", "event_4"},
+       {"event_3"}},
+      {"two invalid events",
+       invalidWith({"event_0", "event_4"}, 400),
+       {"event_1", "event_2", "event_3"},
+       {"event_0", "event_4"}},
+      {"one event too large on its own",
+       invalidWith({"event_2"}, 413),
+       {"event_0", "event_1", "event_3", "event_4"},
+       {"event_2"}},
+  };
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    AnalyticsTestServer server;
+    server.AnswerBy(c.rule);
+    TestEngine game;
+    LogCapture log;
+    ProductAnalytics& client = StartClient();
+    LogNumbered(client, 5);
+    client.SetServerUrl(server.url());  // all five go out in one batch first
+    ASSERT_TRUE(RunUntil(game, [&] {
+      const DeliveryStats stats = client.deliveryStats();
+      return stats.delivered + stats.rejected == 5;
+    }));
+    EXPECT_EQ(Names(server.accepted()), c.delivered);
+    EXPECT_EQ(client.deliveryStats().rejected, c.dropped.size());
+    EXPECT_EQ(client.queuedEvents(), 0u);
+    ASSERT_EQ(log.errors().size(), c.dropped.size());
+    for (std::size_t i = 0; i < c.dropped.size(); ++i) {
+      const std::string& line = log.errors()[i];
+      EXPECT_TRUE(line.starts_with("PRODUCT ANALYTICS ERROR -> the server refused the event {"))
+          << line;
+      EXPECT_NE(line.find("\"event\":\"" + c.dropped[i] + "\""), std::string::npos) << line;
+      EXPECT_TRUE(line.ends_with("); it is dropped")) << line;
+    }
+    const std::optional<std::int64_t> kept =
+        EventQueue::RejectedIn(game.dataDir() / kProductAnalyticsQueueFile);
+    if (c.dropped.empty()) {
+      EXPECT_EQ(kept, std::nullopt);
+    } else {
+      EXPECT_EQ(kept, static_cast<std::int64_t>(c.dropped.size())) << "kept for --print-state";
+    }
+  }
+}
+
+// Without its file the queue lives in memory for the run; the delivery thread must see the
+// same events the game appends.
+TEST(DeliveryFailureTest, AQueueThatCannotUseItsFileStillDeliversFromMemory) {
+  const std::vector<std::pair<std::string, std::function<void(const std::filesystem::path&)>>>
+      blockers = {
+          {"a folder in its place",
+           [](const std::filesystem::path& file) { std::filesystem::create_directory(file); }},
+          {"a link that leads to itself",
+           [](const std::filesystem::path& file) { std::filesystem::create_symlink(file, file); }},
+      };
+  for (const auto& [label, block] : blockers) {
+    SCOPED_TRACE(label);
+    AnalyticsTestServer server;
+    TestEngine game({.settings = DeliverySettings(server.url())});
+    block(game.dataDir() / kProductAnalyticsQueueFile);
+    LogCapture log;
+    ProductAnalytics& client = StartClient();
+    LogNumbered(client, 5);
+    ASSERT_TRUE(RunUntil(game, [&] { return client.deliveryStats().delivered == 5; }));
+    EXPECT_EQ(Names(server.accepted()), kFiveNames);
+    EXPECT_EQ(client.queuedEvents(), 0u);
+  }
 }
 
 TEST(DeliveryFailureTest, ASlowServerNeverHoldsUpTheGame) {
