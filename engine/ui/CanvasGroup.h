@@ -17,7 +17,8 @@ struct CanvasGroupState {
 
 // Settings for a whole part of an interface at once: an opacity that multiplies down through
 // every group below, whether its buttons can be used, and whether its elements take the
-// pointer at all. A disabled group has no say.
+// pointer at all. A group faded out to alpha 0 takes no pointer either, whatever it says about
+// raycasts. A disabled group has no say.
 class CanvasGroup final : public Behaviour {
  public:
   float alpha() const { return alpha_; }

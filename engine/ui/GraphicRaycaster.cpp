@@ -12,11 +12,14 @@
 namespace engine {
 namespace {
 
+// A group that lets the pointer through, or that has faded out completely: nobody taps what
+// they cannot see, and a closed panel must not swallow taps meant for what lies around it.
 bool StopsRaycasts(const GameObject& object) {
   for (const auto& component : object.components()) {
     if (!IsComponentOf<CanvasGroup>(*component)) continue;
     const auto& group = static_cast<const CanvasGroup&>(*component);
-    if (group.isActiveAndEnabled() && !group.blocksRaycasts()) return true;
+    if (group.isActiveAndEnabled() && (!group.blocksRaycasts() || group.alpha() <= 0.0f))
+      return true;
   }
   return false;
 }

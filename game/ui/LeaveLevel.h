@@ -12,7 +12,12 @@ namespace game {
 // level's id, and `delay` seconds later the level manager saves the next level (`won`) or the
 // same one and reloads the scene. The delay runs on real time, because a result often comes in
 // slow motion and the fade-out must not stretch with it; it belongs to `screen`.
-void LeaveLevel(engine::Behaviour& screen, const engine::Ref<engine::FeedbackPlayer>& fadeOut,
-                const std::string& eventName, float delay, bool won);
+//
+// A screen leaves once: `hasLeft` is the screen's own flag, and a second tap on its button
+// before the reload finds it set and does nothing, so the level is neither reported nor
+// advanced twice.
+void LeaveLevel(engine::Behaviour& screen, bool& hasLeft,
+                const engine::Ref<engine::FeedbackPlayer>& fadeOut, const std::string& eventName,
+                float delay, bool won);
 
 }  // namespace game

@@ -17,7 +17,7 @@ void RestartUI::EnableRespawnUI() {
 }
 
 void RestartUI::RestartLevel() {
-  LeaveLevel(*this, _fadeIN, "level_failed", 1.5f, false);
+  LeaveLevel(*this, _hasLeft, _fadeIN, "level_failed", 1.5f, false);
 }
 
 void RestartUI::Reflect(engine::TypeBuilder<RestartUI>& type) {

@@ -15,7 +15,7 @@ class RestartUI : public UIPanel {
 
   // Opens the screen once per attempt.
   void EnableRespawnUI();
-  // The restart button.
+  // The restart button; only its first tap counts.
   void RestartLevel();
   // Kept for the skip-level button, which has nothing behind it.
   void SkipLevel() {}
@@ -25,6 +25,7 @@ class RestartUI : public UIPanel {
  private:
   engine::Ref<engine::FeedbackPlayer> _restartPanelShow;
   engine::Ref<engine::FeedbackPlayer> _fadeIN;
+  bool _hasLeft = false;  // the button has been pressed; the scene is about to reload
 };
 
 }  // namespace game

@@ -12,8 +12,9 @@ class TypeBuilder;
 namespace game {
 
 // The base of every screen that fades in and out as a whole. Only the group's opacity changes:
-// the panel's objects stay active and keep taking input. The fade runs on real time, so a
-// screen opens at its pace even while the game is frozen or in slow motion.
+// the panel's objects stay active, and take input again as soon as a fade-in has begun; once
+// faded out to nothing they take none, as the interface ignores what cannot be seen. The fade runs
+// on real time, so a screen opens at its pace even while the game is frozen or in slow motion.
 class UIPanel : public engine::Behaviour {
  public:
   float timeToSwitch = 0.5f;  // seconds of the fade

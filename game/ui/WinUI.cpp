@@ -31,7 +31,7 @@ void WinUI::EnableWinUI() {
 }
 
 void WinUI::ContinueLevel() {
-  LeaveLevel(*this, _fadeIN, "level_completed", 0.5f, true);
+  LeaveLevel(*this, _hasLeft, _fadeIN, "level_completed", 0.5f, true);
 }
 
 void WinUI::Reflect(engine::TypeBuilder<WinUI>& type) {

@@ -17,7 +17,7 @@ class WinUI : public UIPanel {
 
   // Opens the screen once per attempt; later calls change neither the texts nor the money.
   void EnableWinUI();
-  // The continue button.
+  // The continue button; only its first tap counts.
   void ContinueLevel();
   // Kept for the double-reward button, which has nothing behind it.
   void DoubleReward() {}
@@ -29,6 +29,7 @@ class WinUI : public UIPanel {
   engine::Ref<engine::FeedbackPlayer> _fadeIN;
   engine::Ref<engine::Text> _levelCompleteText;
   engine::Ref<engine::Text> _rewardText;
+  bool _hasLeft = false;  // the button has been pressed; the scene is about to reload
 };
 
 }  // namespace game

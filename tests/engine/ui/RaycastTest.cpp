@@ -56,13 +56,40 @@ TEST_F(RaycastTest, OnlyEnabledRaycastTargetsOnActiveObjectsOutsideBlockingGroup
   GameObject& ghosts = MakeImage(canvas, "ghost group");
   ghosts.AddComponent<CanvasGroup>().blocksRaycasts(false);
   MakeImage(ghosts, "ghost child");
-  GameObject& faded = MakeImage(canvas, "transparent group");
-  faded.AddComponent<CanvasGroup>().alpha(0.0f);
+  GameObject& faint = MakeImage(canvas, "faint group");
+  faint.AddComponent<CanvasGroup>().alpha(0.01f);
   GameObject& label = MakeBox(canvas, "label", {0, 0}, {50, 50});
   label.AddComponent<Text>();
 
-  EXPECT_EQ(NamesUnder(centre), (std::vector<std::string>{"label", "transparent group", "target"}))
-      << "an invisible group still takes the pointer; one that does not block raycasts does not";
+  EXPECT_EQ(NamesUnder(centre), (std::vector<std::string>{"label", "faint group", "target"}))
+      << "a faint group still takes the pointer; one that does not block raycasts does not";
+}
+
+struct FadedCase {
+  std::string label;
+  float panelAlpha;
+  float childAlpha;  // a group of the panel's child, 1 to leave it to the panel
+  std::vector<std::string> hits;
+};
+
+// A panel faded out to nothing, whether above what the player taps or below it, takes no part;
+// a group below it cannot bring it back, since what is drawn multiplies down.
+TEST_F(RaycastTest, AGroupFadedOutCompletelyTakesNoPointer) {
+  const std::vector<FadedCase> cases = {
+      {"faded out, its child's group opaque", 0.0f, 1.0f, {"button below"}},
+      {"fading in", 0.2f, 1.0f, {"panel child", "panel", "button below"}},
+      {"open, its child's group faded out", 1.0f, 0.0f, {"panel", "button below"}},
+  };
+  for (const FadedCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    GameObject& canvas = MakeCanvas();
+    MakeImage(canvas, "button below");
+    GameObject& panel = MakeImage(canvas, "panel");
+    panel.AddComponent<CanvasGroup>().alpha(c.panelAlpha);
+    MakeImage(panel, "panel child").AddComponent<CanvasGroup>().alpha(c.childAlpha);
+    EXPECT_EQ(NamesUnder(centre), c.hits);
+    canvas.SetActive(false);
+  }
 }
 
 TEST_F(RaycastTest, HigherSortingOrderCanvasesLieOnTopOfLaterOnes) {
