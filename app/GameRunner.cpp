@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -89,6 +90,12 @@ std::optional<Recording> LoadReplay(Options& options, std::string& error) {
 
 int RunGame(const Options& requested) {
   Options options = requested;
+  std::error_code ignored;
+  if (!std::filesystem::is_directory(options.contentDir, ignored)) {
+    std::cerr << "korvandel: the content folder " << options.contentDir.string()
+              << " does not exist\n";
+    return 2;
+  }
   std::optional<Recording> replay;
   if (!options.replay.empty()) {
     std::string error;

@@ -47,6 +47,19 @@ nlohmann::json ReadJsonFile(const std::filesystem::path& contentRoot, std::strin
     const std::size_t offset = error.byte > 0 ? error.byte - 1 : 0;
     throw ContentError(file, LineAndColumn(text, offset),
                        "valid JSON (" + std::string(SyntaxDetail(error.what())) + ")");
+  } catch (const nlohmann::json::exception& error) {
+    // A number too large for any type: the reader names the text, so it is found again.
+    const std::string_view message = error.what();
+    const std::size_t prefix = message.find("] ");
+    const std::string detail(prefix == std::string_view::npos ? message
+                                                              : message.substr(prefix + 2));
+    const std::size_t quote = detail.find('\'');
+    const std::size_t end = quote == std::string::npos ? quote : detail.find('\'', quote + 1);
+    const std::size_t at = end == std::string::npos
+                               ? std::string::npos
+                               : text.find(detail.substr(quote + 1, end - quote - 1));
+    throw ContentError(file, at == std::string::npos ? "" : LineAndColumn(text, at),
+                       "valid JSON (" + detail + ")");
   }
 }
 

@@ -101,7 +101,10 @@ TEST(PlayerProgramTest, BadOptionsGiveOneLineAndStatusTwo) {
                                                        {"--window", "10x960"},
                                                        {"--window", "540x960x2"},
                                                        {"--screenshot"},
-                                                       {"--headless", "--screenshot", "a.png"}};
+                                                       {"--headless", "--screenshot", "a.png"},
+                                                       {"--autoplay", "wildly"},
+                                                       {"--replay", "run.json", "--autoplay"},
+                                                       {"--headless", "--content", "/nowhere/k"}};
   for (const auto& arguments : cases) {
     const ProcessResult run = RunGameBinary(arguments);
     EXPECT_EQ(run.exitCode, 2) << arguments.front();
@@ -113,8 +116,9 @@ TEST(PlayerProgramTest, BadOptionsGiveOneLineAndStatusTwo) {
 TEST(PlayerProgramTest, HelpListsTheOptions) {
   const ProcessResult help = RunGameBinary({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* option : {"--headless", "--data-dir", "--seed", "--seconds", "--fps",
-                             "--print-state", "--reset-state", "--window", "--screenshot"})
+  for (const char* option :
+       {"--headless", "--data-dir", "--seed", "--seconds", "--fps", "--print-state",
+        "--reset-state", "--window", "--screenshot", "--autoplay", "--record", "--replay"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 

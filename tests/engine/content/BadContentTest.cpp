@@ -29,6 +29,9 @@ const BadFile kBadFiles[] = {
     {"Syntax",
      "CONTENT ERROR -> bad/Syntax.json 4:18: expected valid JSON (syntax error while parsing "
      "object separator - unexpected string literal; expected ':')"},
+    {"NumberOverflow",
+     "CONTENT ERROR -> bad/NumberOverflow.json 2:12: expected valid JSON (number overflow "
+     "parsing '1e999')"},
     {"NotAScene",
      "CONTENT ERROR -> bad/NotAScene.json: expected an object with an \"objects\" array"},
     {"UnknownObjectKey",
