@@ -219,7 +219,14 @@ TEST(DeliveryFailureTest, AQueueThatCannotUseItsFileStillDeliversFromMemory) {
     LogNumbered(client, 5);
     ASSERT_TRUE(RunUntil(game, [&] { return client.deliveryStats().delivered == 5; }));
     EXPECT_EQ(Names(server.accepted()), kFiveNames);
+    // Appends and deliveries at the same time, on the two connections of the one memory queue.
+    for (int burst = 0; burst < 20; ++burst) {
+      LogNumbered(client, 10);
+      game.RunFor(0.002);
+    }
+    ASSERT_TRUE(RunUntil(game, [&] { return client.deliveryStats().delivered == 205; }));
     EXPECT_EQ(client.queuedEvents(), 0u);
+    EXPECT_EQ(log.errors().size(), 1u) << "the line about the file, and nothing else";
   }
 }
 
