@@ -112,8 +112,10 @@ Connection Connect(const std::string& name, std::string_view schema) {
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (result != SQLITE_OK) return Fail(std::move(connection), result);
   // SQLite quietly opens a file it may not write for reading only; the store needs to know now.
-  if (sqlite3_db_readonly(connection.handle, "main") == 1)
-    return Fail(std::move(connection), SQLITE_READONLY);
+  if (sqlite3_db_readonly(connection.handle, "main") == 1) {
+    connection.error = sqlite3_errstr(SQLITE_READONLY);
+    return connection;
+  }
 
   connection = Check(std::move(connection));
   if (connection.outcome != Outcome::Ready) return connection;
