@@ -58,8 +58,9 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   std::vector<std::pair<std::string, int>> enumValues;  // enums
-  // Checks a record once its fields are read, for rules that tie fields together (a name that
-  // must match another field's entry); fails through the context like a field reader.
+  // Checks a record or component once its fields are read, for rules about what was read (a
+  // name that must match another field's entry, a count in its range); fails through the
+  // context like a field reader.
   std::function<void(const void* instance, ReadContext& context)> check;
 
   // The registered base, or null. A base that never registered is a programming error and

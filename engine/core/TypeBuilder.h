@@ -98,10 +98,10 @@ class TypeBuilder {
     return *this;
   }
 
-  // A rule checked after the fields of a record are read (see TypeInfo::check).
+  // A rule checked after the fields of a record or component are read (see TypeInfo::check).
   TypeBuilder& Check(void (*check)(const T& instance, ReadContext& context)) {
     info_.check = [check](const void* instance, ReadContext& context) {
-      check(*static_cast<const T*>(instance), context);
+      check(detail::InstanceAs<T>(const_cast<void*>(instance)), context);
     };
     return *this;
   }

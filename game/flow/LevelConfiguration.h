@@ -1,9 +1,10 @@
 #pragma once
 
 namespace engine {
+class ReadContext;
 template <typename T>
 class TypeBuilder;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -15,6 +16,7 @@ struct LevelConfiguration {
   bool bossLevel = false;      // carried with the level, used by nothing yet
 
   static void Reflect(engine::TypeBuilder<LevelConfiguration>& type);
+  static void CheckRules(const LevelConfiguration& level, engine::ReadContext& context);
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/ReadContext.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/feedback/TimeScaleEvent.h"
@@ -127,14 +128,32 @@ void LevelManager::ReloadLevelStageAfterDeath() {
   LoadNextStageLevel(false);
 }
 
+void LevelManager::Stage::CheckRules(const Stage& stage, engine::ReadContext& context) {
+  engine::ReadScope scope(context, "levelConfigs");
+  if (stage.levelConfigs.empty()) context.Fail("at least one level");
+  for (std::size_t i = 0; i < stage.levelConfigs.size(); ++i) {
+    if (stage.levelConfigs[i]) continue;
+    engine::ReadScope entry(context, i);
+    context.Fail("a level, not null");
+  }
+}
+
 void LevelManager::Stage::Reflect(engine::TypeBuilder<Stage>& type) {
   type.Field("levelConfigs", &Stage::levelConfigs)
       .Field("currentLevel", &Stage::currentLevel)
-      .Field("isPassed", &Stage::isPassed);
+      .Field("isPassed", &Stage::isPassed)
+      .Check(&Stage::CheckRules);
+}
+
+void LevelManager::CheckRules(const LevelManager& manager, engine::ReadContext& context) {
+  if (!manager.stages.empty()) return;
+  engine::ReadScope scope(context, "stages");
+  context.Fail("at least one stage");
 }
 
 void LevelManager::Reflect(engine::TypeBuilder<LevelManager>& type) {
-  type.Field("stages", &LevelManager::stages)
+  type.Check(&LevelManager::CheckRules)
+      .Field("stages", &LevelManager::stages)
       .Field("needToReloadAllPregressAfterDeath", &LevelManager::needToReloadAllPregressAfterDeath)
       .Method("ReloadScene", &LevelManager::ReloadScene)
       .Method("LoadNextStageLevel", &LevelManager::LoadNextStageLevel)

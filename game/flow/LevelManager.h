@@ -21,6 +21,7 @@ class LevelManager : public Singleton<LevelManager> {
     bool isPassed = false;
 
     static void Reflect(engine::TypeBuilder<Stage>& type);
+    static void CheckRules(const Stage& stage, engine::ReadContext& context);
   };
 
   std::vector<Stage> stages;
@@ -42,6 +43,7 @@ class LevelManager : public Singleton<LevelManager> {
   void ReloadLevelStageAfterDeath();
 
   static void Reflect(engine::TypeBuilder<LevelManager>& type);
+  static void CheckRules(const LevelManager& manager, engine::ReadContext& context);
 
  private:
   // Stage lists without a stage, or with an empty stage, cannot be played; the manager then
