@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <vector>
+#include "engine/content/TemplateOf.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/ReadContext.h"
@@ -48,7 +49,7 @@ class DynamiteBox : public engine::Behaviour {
 
   int _maxDynamitsCount = 7;
   std::vector<engine::Ref<engine::GameObject>> _dynamits;
-  engine::TemplateRef _dynamiteTemplate;
+  engine::TemplateOf<Dynamite> _dynamiteTemplate;
   bool needToControllDynamiteCount = true;
   engine::Ref<engine::Text> _dynamitCount;
   engine::Ref<engine::Text> _dynamiteWarningText;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <vector>
+#include "engine/content/TemplateOf.h"
 
 #include "engine/core/ReadContext.h"
 #include "engine/core/Ref.h"
@@ -19,6 +20,8 @@
 #include "game/world/CarMovement.h"
 
 namespace game {
+
+class UILevelPart;
 
 // The in-level HUD: money, gems, the stage's level-progress bar and its stage labels, one icon
 // per enemy to kill, and the gate to the result screens, which lets only the first result of an
@@ -61,9 +64,9 @@ class UIController : public Singleton<UIController> {
   engine::Ref<RestartUI> _restartUI;
   engine::Ref<WinUI> _winUI;
   engine::Ref<CarMovement> _playerCar;
-  engine::TemplateRef _levelPartTemplate;
+  engine::TemplateOf<UILevelPart> _levelPartTemplate;
   engine::Ref<engine::Transform> _levelPartParent;
-  engine::TemplateRef _enemyPart;
+  engine::TemplateOf<UIenemyPart> _enemyPart;
   engine::Ref<engine::Transform> _enemyPartParent;
   engine::Ref<engine::ParticleSystem> _particleSystem;
   engine::Ref<LevelManager> _levelManger;

@@ -66,7 +66,7 @@ Chunk* ChunkController::GenerateChunk() {
   }
   const engine::Vector3 endPosition = last->end->position();
   const bool withObstacle = engine::Random::value() <= _chanceToSpawnObstacle / 100.0f;
-  const std::vector<engine::TemplateRef>& templates =
+  const std::vector<engine::TemplateOf<Chunk>>& templates =
       withObstacle ? _chunkTemplatesWithObstacles : _chunkTemplatesList;
   if (templates.empty()) {
     engine::Log::Error(withObstacle ? "CHUNK ERROR -> GenerateChunk: no road pieces with obstacles"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <vector>
+#include "engine/content/TemplateOf.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/ReadContext.h"
@@ -43,8 +44,8 @@ class ChunkController : public engine::Behaviour {
   int _chunkListMaxSize = 0;
   int _visibleDistance = 0;
   float _chanceToSpawnObstacle = 0.0f;  // percent
-  std::vector<engine::TemplateRef> _chunkTemplatesList;
-  std::vector<engine::TemplateRef> _chunkTemplatesWithObstacles;
+  std::vector<engine::TemplateOf<Chunk>> _chunkTemplatesList;
+  std::vector<engine::TemplateOf<Chunk>> _chunkTemplatesWithObstacles;
   std::vector<engine::Ref<Chunk>> _chunkList;  // oldest first; the last is the far end
   bool _usePool = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include "engine/content/TemplateOf.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/ReadContext.h"
@@ -17,6 +18,7 @@ class Animator;
 
 namespace game {
 
+class Bullet;
 class PlayerAnimatorController;
 class RagDollController;
 
@@ -41,7 +43,7 @@ class Enemy : public engine::Behaviour {
  private:
   engine::Vector2 timerRange{3.0f, 7.0f};
   bool isDriver = false;
-  engine::TemplateRef _bullet;
+  engine::TemplateOf<Bullet> _bullet;
   engine::Ref<engine::Transform> _bulletPlace;
   engine::Ref<engine::ParticleSystem> _bulletParticles;
   engine::Ref<engine::Animator> _animator;

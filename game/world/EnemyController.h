@@ -1,6 +1,7 @@
 #pragma once
 
 #include <vector>
+#include "engine/content/TemplateOf.h"
 
 #include "engine/core/ReadContext.h"
 #include "engine/core/Ref.h"
@@ -44,7 +45,7 @@ class EnemyController : public Singleton<EnemyController> {
   // The side for a new regular car: opposite the newest living one, left for the first.
   bool NextCarGoesLeft() const;
 
-  std::vector<engine::TemplateRef> _enemyCarList;
+  std::vector<engine::TemplateOf<EnemyCar>> _enemyCarList;
   LevelConfiguration _levelConfiguration;
 };
 
