@@ -100,17 +100,19 @@ void AdsManager::OnInitialized(const std::string& error) {
       .onAdHidden = [this](const engine::AdInfo& info) { OnHidden(info); },
       .onUserRewarded = [this](const engine::AdInfo&) { rewardEarned_ = true; },
   });
-  const auto unit = [](const std::string& adUnitId, engine::AdFormat format) {
+  const auto retryOf = [](const std::string& adUnitId, engine::AdFormat format) {
     LoadRetry retry;
     retry.adUnitId = adUnitId;
     retry.format = format;
     return retry;
   };
-  retries_ = {unit(interstitialAdUnitId, engine::AdFormat::Interstitial),
-              unit(rewardedAdUnitId, engine::AdFormat::Rewarded),
-              unit(bannerAdUnitId, engine::AdFormat::Banner)};
-  for (const LoadRetry& unit : retries_) mediation.CreateUnit(unit.adUnitId, unit.format);
-  for (const LoadRetry& unit : std::vector<LoadRetry>(retries_)) Load(unit.adUnitId);
+  retries_ = {retryOf(interstitialAdUnitId, engine::AdFormat::Interstitial),
+              retryOf(rewardedAdUnitId, engine::AdFormat::Rewarded),
+              retryOf(bannerAdUnitId, engine::AdFormat::Banner)};
+  for (const LoadRetry& retry : retries_) {
+    mediation.CreateUnit(retry.adUnitId, retry.format);
+    Load(retry.adUnitId);
+  }
 }
 
 void AdsManager::Load(const std::string& adUnitId) {
