@@ -56,13 +56,13 @@ void main() {
 }
 )"};
 
-const ShaderSource kShadowShader{
+const ShaderSource kSilhouetteShader{
     R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 4) in mat4 aModel;
-uniform mat4 uLightViewProjection;
+uniform mat4 uViewProjection;
 void main() {
-  gl_Position = uLightViewProjection * aModel * vec4(aPosition, 1.0);
+  gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0);
 }
 )",
     R"(
@@ -122,22 +122,6 @@ void main() {
   if (uMode == 3) color.a *= clamp(1.0 - length(vUv * 2.0 - 1.0), 0.0, 1.0) * 2.0;
   if (color.a <= 0.0) discard;
   fragColor = color;
-}
-)"};
-
-const ShaderSource kMaskShader{
-    R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 4) in mat4 aModel;
-uniform mat4 uViewProjection;
-void main() {
-  gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0);
-}
-)",
-    R"(
-out vec4 fragColor;
-void main() {
-  fragColor = vec4(1.0);
 }
 )"};
 

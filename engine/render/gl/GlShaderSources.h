@@ -9,12 +9,13 @@ struct ShaderSource {
   const char* fragment;
 };
 
-extern const ShaderSource kLitShader;      // meshes: sun, ambient, shadow, fog; instanced
-extern const ShaderSource kShadowShader;   // meshes into the sun's depth map; instanced
+extern const ShaderSource kLitShader;  // meshes: sun, ambient, shadow, fog; instanced
+// Positions only, in white: meshes into the sun's depth map, and the marked objects'
+// silhouettes for the outline; instanced.
+extern const ShaderSource kSilhouetteShader;
 extern const ShaderSource kSkyShader;      // the sky behind everything, from the view rays
 extern const ShaderSource kQuadShader;     // coloured, textured or glyph quads: UI, sprites,
                                            // particles, lines
-extern const ShaderSource kMaskShader;     // marked objects' silhouettes for the outline
 extern const ShaderSource kOutlineShader;  // the outline round the silhouettes, over the frame
 
 }  // namespace engine::gl

@@ -79,8 +79,8 @@ GlWorldRenderer::~GlWorldRenderer() {
 
 bool GlWorldRenderer::Build(bool gles, std::string& error) {
   glGenVertexArrays(1, &emptyVao_);
-  return lit_.Build(kLitShader, gles, error) && shadow_.Build(kShadowShader, gles, error) &&
-         sky_.Build(kSkyShader, gles, error) && mask_.Build(kMaskShader, gles, error) &&
+  return lit_.Build(kLitShader, gles, error) && shadow_.Build(kSilhouetteShader, gles, error) &&
+         sky_.Build(kSkyShader, gles, error) && mask_.Build(kSilhouetteShader, gles, error) &&
          outline_.Build(kOutlineShader, gles, error);
 }
 
@@ -124,7 +124,7 @@ void GlWorldRenderer::DrawShadows(const glm::mat4& lightViewProjection, GlFrameS
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
   shadow_.Use();
-  glUniformMatrix4fv(shadow_.Uniform("uLightViewProjection"), 1, GL_FALSE,
+  glUniformMatrix4fv(shadow_.Uniform("uViewProjection"), 1, GL_FALSE,
                      glm::value_ptr(lightViewProjection));
   for (const auto& [mesh, instances] : casters_) {
     if (instances.empty()) continue;
