@@ -71,6 +71,19 @@ class ShootingTest : public MainSceneTest {
     bullet.Initialize();
     return bullet;
   }
+  // A trigger box tagged `tag` across the bullets' line at x = -20, and a straight shot at it
+  // from ten units before it.
+  Bullet& FireThrough(const std::string& name, const std::string& tag) {
+    Author(
+        {{{"id", "wall"},
+          {"name", name},
+          {"tag", tag},
+          {"position", {-20, 2, 0}},
+          {"components",
+           {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}, {"size", {1, 4, 4}}}}}}}}});
+    return Fire({-30.0f, 2.0f, 0.0f},
+                {{"_horizontalOffset", {0, 0}}, {"_verticalOffset", {0, 0}}, {"_bulletSpeed", 20}});
+  }
 };
 
 TEST_F(ShootingTest, ADriverNeverShootsAndAGunmanShootsOnAFixedPeriodOfHisOwn) {
@@ -161,15 +174,7 @@ TEST_F(ShootingTest, AfterItsHomingABulletKeepsItsLastHeadingAndExpiresAfterTenS
 
 TEST_F(ShootingTest, AShieldStopsABulletWithTheHudsHitEffectWhereItWas) {
   Load();
-  Author({{{"id", "shield"},
-           {"name", "Shield"},
-           {"tag", "Shield"},
-           {"position", {-20, 2, 0}},
-           {"components",
-            {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}, {"size", {1, 4, 4}}}}}}}}});
-  Bullet& bullet =
-      Fire({-30.0f, 2.0f, 0.0f},
-           {{"_horizontalOffset", {0, 0}}, {"_verticalOffset", {0, 0}}, {"_bulletSpeed", 20}});
+  Bullet& bullet = FireThrough("Shield", "Shield");
   const engine::Ref<Bullet> ref(bullet);
   Vector3 last = bullet.transform().position();
   for (int frame = 0; frame < 60 && ref; ++frame) {
@@ -186,15 +191,7 @@ TEST_F(ShootingTest, AShieldStopsABulletWithTheHudsHitEffectWhereItWas) {
 TEST_F(ShootingTest, ABulletThroughTheDeadCharacterFliesOn) {
   Load();
   Character().killed = true;
-  Author({{{"id", "target"},
-           {"name", "Target"},
-           {"tag", "Player"},
-           {"position", {-20, 2, 0}},
-           {"components",
-            {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}, {"size", {1, 4, 4}}}}}}}}});
-  Bullet& bullet =
-      Fire({-30.0f, 2.0f, 0.0f},
-           {{"_horizontalOffset", {0, 0}}, {"_verticalOffset", {0, 0}}, {"_bulletSpeed", 20}});
+  Bullet& bullet = FireThrough("Target", "Player");
   const engine::Ref<Bullet> ref(bullet);
   game.RunFor(1.0);
   ASSERT_TRUE(ref);
