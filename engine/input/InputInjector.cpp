@@ -1,9 +1,9 @@
 #include "engine/input/InputInjector.h"
 
 #include "engine/core/Engine.h"
+#include "engine/input/EventSource.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputService.h"
-#include "engine/platform/SdlEvents.h"
 
 namespace engine {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 void Send(const InputEvent& event) {
   Engine& engine = Engine::Current();
   engine.Service<InputService>();  // someone has to be listening when it arrives
-  engine.Service<SdlEvents>().Push(event);
+  if (EventSource* source = EventSource::Current()) source->Push(event);
 }
 
 void SendFinger(InputEventType type, std::int64_t finger, Vector2 position) {

@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/SdlEvents.h"
+#include "engine/input/EventSource.h"
 
 namespace engine {
 namespace {
@@ -22,12 +22,12 @@ bool IsMouseButton(int button) {
 }  // namespace
 
 InputService::InputService() : EngineService({FramePhase::Input}) {
-  Engine::Current().Service<SdlEvents>().SetInputSink(
-      [this](const InputEvent& event) { Receive(event); });
+  if (EventSource* source = EventSource::Current())
+    source->SetInputSink([this](const InputEvent& event) { Receive(event); });
 }
 
 InputService::~InputService() {
-  if (auto* events = Engine::Current().FindService<SdlEvents>()) events->SetInputSink({});
+  if (EventSource* source = EventSource::Existing()) source->SetInputSink({});
 }
 
 void InputService::OnPhase(FramePhase /*phase*/) {

@@ -84,4 +84,14 @@ void SdlEvents::Push(const InputEvent& event) {
     Log::Error(std::string("SDL EVENTS ERROR -> Push: ") + SDL_GetError());
 }
 
+namespace {
+// The input module reaches SDL's queue through this, without knowing the platform.
+const bool registered = [] {
+  EventSource::Register(
+      []() -> EventSource* { return &Engine::Current().Service<SdlEvents>(); },
+      []() -> EventSource* { return Engine::Current().FindService<SdlEvents>(); });
+  return true;
+}();
+}  // namespace
+
 }  // namespace engine

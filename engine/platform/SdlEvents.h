@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/core/EngineService.h"
+#include "engine/input/EventSource.h"
 #include "engine/input/InputEvent.h"
 
 namespace engine {
@@ -12,18 +13,18 @@ namespace engine {
 // and headless also its "dummy" video driver, so that events pushed onto the queue travel the
 // same path as a real finger's. The application's life events become the engine's pause,
 // resume and quit; whatever the player did goes to the input sink.
-class SdlEvents final : public EngineService {
+class SdlEvents final : public EngineService, public EventSource {
  public:
-  using InputSink = std::function<void(const InputEvent&)>;
+  using InputSink = EventSource::Sink;
 
   SdlEvents();
   ~SdlEvents() override;
 
   void OnPhase(FramePhase phase) override;
   // Where the player's events go; without a sink they are dropped.
-  void SetInputSink(InputSink sink);
+  void SetInputSink(InputSink sink) override;
   // Puts the event a device would send onto SDL's queue; it arrives at the next input point.
-  void Push(const InputEvent& event);
+  void Push(const InputEvent& event) override;
   bool ready() const { return subsystems_ != 0; }
 
  private:
