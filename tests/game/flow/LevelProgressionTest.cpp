@@ -181,16 +181,18 @@ TEST(SavesTest, MoneyAddsUpAcrossRewardsWithoutRounding) {
   EXPECT_FLOAT_EQ(engine::CurrentSaveStore().LoadFloat(Saves::MONEY_SAVEKEY, 0.0f), 174.25f);
 }
 
-TEST(SavesTest, KeysAreThirtyTwoLettersAndDigitsAndAllDifferent) {
-  const std::vector<std::string_view> keys = {
-      Saves::MONEY_SAVEKEY,         Saves::GEMS_SAVEKEY,          Saves::LEVEL_SAVEKEY,
-      Saves::STAGE_SAVEKEY,         Saves::SESSION_COUNT_SAVEKEY, Saves::VIBRATION_CONTROLL_SAVEKEY,
-      Saves::SOUND_CONTROLL_SAVEKEY};
-  for (std::string_view key : keys) {
-    EXPECT_EQ(key.size(), 32u) << key;
-    EXPECT_TRUE(std::all_of(key.begin(), key.end(), [](char c) { return std::isalnum(c); }));
-  }
-  EXPECT_EQ(std::set<std::string_view>(keys.begin(), keys.end()).size(), keys.size());
+// Saved files from every earlier run hold their values under these texts: a changed key loses
+// the player's progress, money or switches.
+TEST(SavesTest, KeysAreTheTextsSavedFilesHold) {
+  const std::vector<std::pair<std::string_view, std::string_view>> keys = {
+      {Saves::MONEY_SAVEKEY, "77hY4wdNubOvtQ6oY2UciBzPJb8HUbdw"},
+      {Saves::GEMS_SAVEKEY, "bXm35aNNVhS2YWJBK5i4PnjEgP1NRUoV"},
+      {Saves::LEVEL_SAVEKEY, "BgyzHVVtOLPQT7aXnLzKi8lr6qMWkIb3"},
+      {Saves::STAGE_SAVEKEY, "Zxz8J9eQg5EIBcaeG3yvpp2qYQRZJZ0m"},
+      {Saves::SESSION_COUNT_SAVEKEY, "jgjhgSDhg123hghdsfdfjhg3HSDHgd1d"},
+      {Saves::VIBRATION_CONTROLL_SAVEKEY, "2sAZEQiJrmyaqDMAPtxZGUHL2kIiLzKN"},
+      {Saves::SOUND_CONTROLL_SAVEKEY, "yz5lbBG6TYfYUtqMSYLPzftnQjJHz5ps"}};
+  for (const auto& [constant, text] : keys) EXPECT_EQ(constant, text);
 }
 
 }  // namespace

@@ -126,13 +126,24 @@ TEST(AudioManagerLookupTest, FirstPresetInListOrderWhoseKeyContainsTheRequest) {
 TEST(AudioManagerWithoutSourceTest, RequestsDoNothing) {
   engine::testing::TestEngine game;
   engine::testing::LogCapture log;
+  // A source elsewhere in the scene, playing its own sound: the manager must not take it over.
+  const std::shared_ptr<engine::AudioClip> hum = ContentClip("car_engine_loop");
+  engine::AudioSource& bystander =
+      engine::GameObject::Create("Radio").AddComponent<engine::AudioSource>();
+  bystander.clip(hum);
+  bystander.loop(true);
+  bystander.Play();
   AudioManager& manager = Singleton<AudioManager>::Instance();
   manager.audioClips = {Presset("explosion_sound", ContentClip("explosion_sound"), false, 1.0f)};
   game.Frame();
   EXPECT_FALSE(manager.audioSource);
   manager.PlayAudioByKey("explosion_sound");
+  EXPECT_EQ(bystander.clip(), hum);
+  EXPECT_TRUE(bystander.loop());
   manager.PouseAudio();
   manager.StopAllAudioClips();
+  EXPECT_TRUE(bystander.isPlaying()) << "neither paused nor stopped by the manager";
+  EXPECT_FALSE(manager.audioSource);
   EXPECT_EQ(log.lines(), std::vector<std::string>{});
 }
 
