@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/analytics/DeviceIdentity.h"
 #include "engine/analytics/ProductAnalytics.h"
@@ -147,6 +149,26 @@ TEST(AmplitudeHelperTest, BeforeItsStartUpItSendsAndLogsNothing) {
   ASSERT_EQ(events.size(), 2u) << "its start-up ran at the first enable";
   EXPECT_EQ(events[0]["event"], "session_first");
   EXPECT_EQ(events[1]["event"], "session_start");
+}
+
+TEST(AmplitudeHelperTest, ItsOwnStartUpWithAnEmptyKeyLeavesTheClientDownAndSendsNothing) {
+  TestEngine game;
+  engine::testing::LogCapture log;
+  // No tracker has initialised the shared client: the helper's start-up runs on the key the
+  // scene gives it, empty by default, which the client refuses.
+  AmplitudeHelper& helper =
+      engine::GameObject::Create("AmplitudeHelper").AddComponent<AmplitudeHelper>();
+  game.Frame();
+  EXPECT_FALSE(engine::ProductAnalytics::Instance().initialized());
+  helper.SendEvent("custom");
+  EXPECT_TRUE(GameEvents(game).empty()) << "nothing goes out under no project";
+  EXPECT_EQ(engine::CurrentPreferenceStore().Find("session_count"), 1)
+      << "its own session still counts";
+  EXPECT_EQ(log.errors(),
+            std::vector<std::string>(
+                3, "PRODUCT ANALYTICS ERROR -> LogEvent() -> the client is not initialised"))
+      << "the helper guards nothing; the client reports each event it drops (the two session "
+         "events and the custom one)";
 }
 
 TEST(AmplitudeHelperTest, TheFirstHelperCreatedIsTheInstance) {
