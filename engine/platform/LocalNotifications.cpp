@@ -1,5 +1,6 @@
 #include "engine/platform/LocalNotifications.h"
 
+#include <set>
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -23,7 +24,8 @@ NotificationTime NextFireTime(NotificationTime fired, std::chrono::seconds inter
 LocalNotifications::LocalNotifications()
     : EngineService({FramePhase::Render}),
       wallClock_([] { return std::chrono::system_clock::now(); }),
-      store_(Engine::Current().config().dataDir / kLocalNotificationsFile) {}
+      store_(Engine::Current().config().dataDir / kLocalNotificationsFile),
+      desktop_(Engine::Current().config().dataDir / kLocalNotificationsFile) {}
 
 void LocalNotifications::UseWallClock(WallClock clock) {
   wallClock_ = std::move(clock);
@@ -47,7 +49,11 @@ int LocalNotifications::SendNotification(const Notification& notification,
     LogStoreError("LOCAL NOTIFICATIONS", "SEND", "NO CHANNEL ", channelId, " IS REGISTERED");
     return -1;
   }
-  return store_.Add(channelId, notification).value_or(-1);
+  HandOverToDesktop();
+  const std::optional<int> id = store_.Add(channelId, notification);
+  if (!id) return -1;
+  if (desktop_.Available()) HandOver(*id, notification, channelId);
+  return *id;
 }
 
 std::vector<PendingNotification> LocalNotifications::PendingNotifications() {
@@ -58,12 +64,17 @@ void LocalNotifications::OnPhase(FramePhase /*phase*/) {
   const double now = Engine::Current().time().unscaledTime;
   if (lastCheck_ && !Reached(now, *lastCheck_ + kCheckPeriodSeconds)) return;
   lastCheck_ = now;
+  HandOverToDesktop();
   ShowDue();
 }
 
 void LocalNotifications::ShowDue() {
   const NotificationTime now = Now();
   for (const PendingNotification& due : store_.DueBy(now)) {
+    if (due.onDesktop) {
+      store_.Remove(due.id);
+      continue;
+    }
     const std::optional<NotificationChannel> channel = store_.FindChannel(due.channelId);
     presenter_.Show(due.notification,
                     channel ? channel->importance : NotificationImportance::Default);
@@ -73,6 +84,35 @@ void LocalNotifications::ShowDue() {
     else
       store_.Remove(due.id);
   }
+}
+
+void LocalNotifications::HandOverToDesktop() {
+  if (std::exchange(handedOver_, true) || !desktop_.Available()) return;
+  const std::optional<std::set<int>> waiting = desktop_.Waiting();
+  if (!waiting) return;
+  for (const PendingNotification& pending : store_.Pending()) {
+    // One that came due while the game was closed was shown by the desktop's timer, if it
+    // had one; otherwise the game shows it now.
+    if (pending.notification.fireTime <= Now()) continue;
+    if (waiting->contains(pending.id)) {
+      if (!pending.onDesktop) store_.MarkOnDesktop(pending.id, true);
+      continue;
+    }
+    // Lost by the desktop (a logout ends its timers) or never handed over.
+    if (pending.onDesktop) store_.MarkOnDesktop(pending.id, false);
+    HandOver(pending.id, pending.notification, pending.channelId);
+  }
+}
+
+// Repeating notifications stay with the game: the desktop's timer would show them once.
+void LocalNotifications::HandOver(int id, const Notification& notification,
+                                  std::string_view channelId) {
+  if (notification.repeatInterval > std::chrono::seconds::zero() || notification.fireTime <= Now())
+    return;
+  const std::optional<NotificationChannel> channel = store_.FindChannel(channelId);
+  if (desktop_.Schedule(id, notification,
+                        channel ? channel->importance : NotificationImportance::Default))
+    store_.MarkOnDesktop(id, true);
 }
 
 }  // namespace engine

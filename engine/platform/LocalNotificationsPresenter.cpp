@@ -5,24 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/platform/NotifySend.h"
 
 namespace engine {
-namespace {
-
-bool SessionBusRunning() {
-  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  return address != nullptr && *address != '\0';
-}
-
-const char* Urgency(NotificationImportance importance) {
-  return importance <= NotificationImportance::Low ? "--urgency=low" : "--urgency=normal";
-}
-
-}  // namespace
 
 LocalNotificationsPresenter::~LocalNotificationsPresenter() {
   CollectFinished();
@@ -35,14 +23,9 @@ void LocalNotificationsPresenter::Show(const Notification& notification,
   Log::Info("NOTIFICATION -> " + notification.title + ": " + notification.text);
 }
 
-// The texts travel as arguments of their own, never through a shell, and after "--", so a
-// title that starts with a dash is still a title.
 bool LocalNotificationsPresenter::ShowOnDesktop(const Notification& notification,
                                                 NotificationImportance importance) {
-  std::vector<std::string> arguments = {"notify-send", Urgency(importance)};
-  if (!notification.smallIcon.empty()) arguments.push_back("--icon=" + notification.smallIcon);
-  arguments.insert(arguments.end(), {"--", notification.title, notification.text});
-
+  std::vector<std::string> arguments = NotifySendCommand("notify-send", notification, importance);
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);

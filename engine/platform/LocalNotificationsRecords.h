@@ -70,6 +70,7 @@ struct PendingNotification {
   int id = 0;
   std::string channelId;
   Notification notification;
+  bool onDesktop = false;  // the desktop will show it, so the game must not
 
   friend bool operator==(const PendingNotification&, const PendingNotification&) = default;
 };

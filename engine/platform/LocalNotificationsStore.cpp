@@ -86,7 +86,11 @@ std::string Schema() {
          "channel TEXT NOT NULL, fire_time INTEGER NOT NULL, " +
          ColumnList<Notification>({}) +
          ");"
-         "CREATE INDEX IF NOT EXISTS notifications_by_fire_time ON notifications(fire_time, id)";
+         "CREATE INDEX IF NOT EXISTS notifications_by_fire_time ON notifications(fire_time, id);"
+         // A table of its own rather than a column, so files written before it still open.
+         "CREATE TABLE IF NOT EXISTS desktop_reminders(notification INTEGER PRIMARY KEY);"
+         "CREATE TRIGGER IF NOT EXISTS forget_desktop_reminder AFTER DELETE ON notifications "
+         "BEGIN DELETE FROM desktop_reminders WHERE notification = OLD.id; END";
 }
 
 std::string SaveChannelSql() {
@@ -104,11 +108,18 @@ std::string AddSql() {
 }
 
 std::string DueBySql() {
-  return "SELECT " + ColumnList<Notification>({"id", "channel", "fire_time"}) +
+  return "SELECT " +
+         ColumnList<Notification>(
+             {"id", "channel", "fire_time",
+              "EXISTS(SELECT 1 FROM desktop_reminders WHERE notification = id)"}) +
          " FROM notifications WHERE fire_time <= ?1 ORDER BY fire_time, id";
 }
 
 constexpr std::string_view kRemove = "DELETE FROM notifications WHERE id = ?1";
+constexpr std::string_view kMarkOnDesktop =
+    "INSERT OR IGNORE INTO desktop_reminders(notification) VALUES(?1)";
+constexpr std::string_view kForgetOnDesktop =
+    "DELETE FROM desktop_reminders WHERE notification = ?1";
 constexpr std::string_view kReschedule = "UPDATE notifications SET fire_time = ?2 WHERE id = ?1";
 
 std::int64_t Seconds(NotificationTime time) {
@@ -227,7 +238,9 @@ LocalNotificationsStore::LocalNotificationsStore(const std::filesystem::path& fi
       add_(database_.Prepare(AddSql())),
       dueBy_(database_.Prepare(DueBySql())),
       remove_(database_.Prepare(kRemove)),
-      reschedule_(database_.Prepare(kReschedule)) {}
+      reschedule_(database_.Prepare(kReschedule)),
+      markOnDesktop_(database_.Prepare(kMarkOnDesktop)),
+      forgetOnDesktop_(database_.Prepare(kForgetOnDesktop)) {}
 
 void LocalNotificationsStore::SaveChannel(const NotificationChannel& channel) {
   const SqliteStatement::Scope scope(saveChannel_);
@@ -277,7 +290,8 @@ std::vector<PendingNotification> LocalNotificationsStore::DueBy(NotificationTime
     pending.id = static_cast<int>(dueBy_.IntColumn(0));
     pending.channelId = dueBy_.TextColumn(1);
     pending.notification.fireTime = TimeAt(dueBy_.IntColumn(2));
-    ReadSettings(dueBy_, 3, pending.notification);
+    pending.onDesktop = dueBy_.IntColumn(3) != 0;
+    ReadSettings(dueBy_, 4, pending.notification);
   }
   if (step == SqliteStatement::Step::Failed)
     LogStoreError(kService, "READ", "NOTIFICATIONS: ", dueBy_.failure());
@@ -302,6 +316,15 @@ void LocalNotificationsStore::Reschedule(int id, NotificationTime fireTime) {
   if (reschedule_.Next() == SqliteStatement::Step::Failed)
     LogStoreError(kService, "RESCHEDULE", "NOTIFICATION ", std::to_string(id), ": ",
                   reschedule_.failure());
+}
+
+void LocalNotificationsStore::MarkOnDesktop(int id, bool onDesktop) {
+  SqliteStatement& statement = onDesktop ? markOnDesktop_ : forgetOnDesktop_;
+  const SqliteStatement::Scope scope(statement);
+  statement.Bind(1, std::int64_t{id});
+  if (statement.Next() == SqliteStatement::Step::Failed)
+    LogStoreError(kService, "HAND OVER", "NOTIFICATION ", std::to_string(id), ": ",
+                  statement.failure());
 }
 
 }  // namespace engine

@@ -34,6 +34,8 @@ class LocalNotificationsStore {
   std::vector<PendingNotification> Pending();
   void Remove(int id);
   void Reschedule(int id, NotificationTime fireTime);
+  // Records whether the desktop holds the notification `id` (see DesktopReminders).
+  void MarkOnDesktop(int id, bool onDesktop);
 
  private:
   SqliteDatabase database_;
@@ -43,6 +45,8 @@ class LocalNotificationsStore {
   SqliteStatement dueBy_;
   SqliteStatement remove_;
   SqliteStatement reschedule_;
+  SqliteStatement markOnDesktop_;
+  SqliteStatement forgetOnDesktop_;
 };
 
 }  // namespace engine
