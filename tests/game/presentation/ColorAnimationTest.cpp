@@ -46,9 +46,12 @@ class ColorAnimationTest : public ::testing::Test {
   ColorAnimation* animation = nullptr;
 };
 
-TEST_F(ColorAnimationTest, LoopAlternatesBetweenTheTwoColours) {
+TEST_F(ColorAnimationTest, LoopAlternatesBetweenTheTwoColoursInTweensOfOneLeg) {
   animation->Animate(true);
-  game.RunFor(0.5);
+  game.RunFor(0.25);
+  EXPECT_GT(image->color().g, kEnd.g + 0.2f) << "half way, not there at once";
+  EXPECT_LT(image->color().g, kStart.g - 0.2f);
+  game.RunFor(0.25);
   EXPECT_EQ(image->color(), kEnd);
   game.RunFor(0.5);
   EXPECT_EQ(image->color(), kStart);

@@ -18,27 +18,33 @@ TEST(UIIndicatorInSceneTest, TheAuthoredMarkerFadesInAndStaysWhollyOnScreen) {
   game.Frame();
   UIIndicator* indicator = engine::FindObjectOfType<UIIndicator>();
   ASSERT_NE(indicator, nullptr);
+  // The scene's own camera: a scene without one would leave the indicator nothing to project.
   engine::Camera* camera = engine::Camera::main();
-  if (!camera) {
-    engine::GameObject& eye = engine::GameObject::Create("Main Camera");
-    eye.tag("MainCamera");
-    camera = &eye.AddComponent<engine::Camera>();
-  }
-  // Far to the right of whatever the camera looks at.
+  ASSERT_NE(camera, nullptr);
+  // Far to the right of and above whatever the camera looks at.
   engine::Transform& target = engine::GameObject::Create("obstacle").transform();
   target.position(camera->transform().position() + camera->transform().forward() * 10.0f +
-                  camera->transform().right() * 1000.0f);
+                  camera->transform().right() * 1000.0f + camera->transform().up() * 1000.0f);
 
   indicator->ChangeIndicatorState(&target, true);
   game.RunFor(0.6);
-  EXPECT_FLOAT_EQ(indicator->gameObject().GetComponent<engine::CanvasGroup>()->alpha(), 1.0f);
+  engine::CanvasGroup* group = indicator->gameObject().GetComponent<engine::CanvasGroup>();
+  EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
   engine::GameObject* marker = nullptr;
   for (engine::GameObject* object : engine::ActiveObjects()) {
     if (object->name() == "IndicatorMarker") marker = object;
   }
   ASSERT_NE(marker, nullptr);
-  // A 120 px marker on a canvas in screen pixels: its centre stops 60 px inside the edge.
-  EXPECT_NEAR(marker->transform().position().x, engine::Screen::width() - 60.0f, 1e-3f);
+  // A 120 px marker on a canvas in screen pixels: its centre stops 60 px inside the corner.
+  const engine::Vector3 corner = marker->transform().position();
+  EXPECT_NEAR(corner.x, engine::Screen::width() - 60.0f, 1e-3f);
+  EXPECT_NEAR(corner.y, engine::Screen::height() - 60.0f, 1e-3f);
+
+  indicator->ChangeIndicatorState(&target, false);
+  target.position(target.position() - camera->transform().right() * 2000.0f);
+  game.RunFor(0.6);
+  EXPECT_FLOAT_EQ(group->alpha(), 0.0f);
+  EXPECT_EQ(marker->transform().position(), corner) << "a hidden marker stays where it was";
 }
 
 }  // namespace
