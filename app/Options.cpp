@@ -167,15 +167,16 @@ std::string UsageText() {
   --replay F        play the recording F back headless and print the same digest
   --print-state     print the saved state as JSON and exit
   --reset-state     delete the saved state first, as on a fresh install
-  --analytics-url U where analytics events are sent (also KORVANDEL_ANALYTICS_URL);
-                    with none, events stay queued on this device
+  --analytics-url U where product-analytics events are sent (also KORVANDEL_ANALYTICS_URL);
+                    with none and no key of your own, events stay queued on this device
   --notifications   list the scheduled local notifications and exit
   --no-ads          show no ads at all (development and tests)
   --help            this text
 
 Environment: KORVANDEL_ANALYTICS_URL, KORVANDEL_ANALYTICS_KEY (replaces the scene's
-project key), KORVANDEL_GAME_ANALYTICS_URL, KORVANDEL_GAME_ANALYTICS_KEY,
-KORVANDEL_ADS_FAILURE_RATE (the share of ad loads that fail, 0 to 1).
+project key; alone, it sends to the service's own endpoint), KORVANDEL_GAME_ANALYTICS_URL,
+KORVANDEL_GAME_ANALYTICS_KEY and KORVANDEL_GAME_ANALYTICS_SECRET (with both, to the service's
+own collector), KORVANDEL_ADS_FAILURE_RATE (the share of ad loads that fail, 0 to 1).
 )";
 }
 

@@ -36,8 +36,10 @@ struct Options {
   bool help = false;
   bool listNotifications = false;
   // Settings the engine's services read by name: where analytics events are delivered
-  // ("analytics_url", "game_analytics_url"; none means they stay queued on the device) and the
-  // project keys that replace the scene's ("analytics_key", "game_analytics_key").
+  // ("analytics_url", "game_analytics_url"), the keys ("analytics_key", which replaces the
+  // scene's, "game_analytics_key") and the secret that signs game-analytics uploads
+  // ("game_analytics_secret"). With neither an address nor a key of the player's own, events
+  // stay queued on the device.
   std::map<std::string, std::string> serviceSettings;
 };
 
@@ -52,11 +54,12 @@ struct EnvironmentSetting {
   const char* variable;
   const char* setting;
 };
-inline constexpr std::array<EnvironmentSetting, 5> kEnvironmentSettings{{
+inline constexpr std::array<EnvironmentSetting, 6> kEnvironmentSettings{{
     {"KORVANDEL_ANALYTICS_URL", "analytics_url"},
     {"KORVANDEL_ANALYTICS_KEY", "analytics_key"},
     {"KORVANDEL_GAME_ANALYTICS_URL", "game_analytics_url"},
     {"KORVANDEL_GAME_ANALYTICS_KEY", "game_analytics_key"},
+    {"KORVANDEL_GAME_ANALYTICS_SECRET", "game_analytics_secret"},
     {"KORVANDEL_ADS_FAILURE_RATE", "ads_failure_rate"},
 }};
 

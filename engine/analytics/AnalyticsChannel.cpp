@@ -4,7 +4,6 @@
 #include <chrono>
 
 #include "engine/analytics/EventProperties.h"
-#include "engine/analytics/RandomId.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -29,7 +28,8 @@ void ReadMilliseconds(std::string_view name, std::chrono::milliseconds& target) 
 AnalyticsChannel::AnalyticsChannel(ChannelOptions options)
     : queue_(options.queueFile, options.delivery.service, relay_),
       url_(std::move(options.url)),
-      worker_(std::make_unique<DeliveryWorker>(queue_, relay_, std::move(options.delivery))) {
+      worker_(std::make_unique<DeliveryWorker>(queue_, relay_, std::move(options.format),
+                                               std::move(options.delivery))) {
   worker_->SetUrl(url_);
 }
 
@@ -38,14 +38,14 @@ AnalyticsChannel::~AnalyticsChannel() {
   relay_.Flush();
 }
 
-ChannelOptions AnalyticsChannel::FromSettings(std::string_view queueFileName,
-                                              std::string_view urlSetting, std::string service,
-                                              std::string keyField) {
+ChannelOptions AnalyticsChannel::FromSettings(std::string_view queueFileName, std::string url,
+                                              std::string service,
+                                              std::unique_ptr<WireFormat> format) {
   ChannelOptions options;
   options.queueFile = Engine::Current().config().dataDir / queueFileName;
-  options.url = FindSetting(urlSetting).value_or("");
+  options.url = std::move(url);
+  options.format = std::move(format);
   options.delivery.service = std::move(service);
-  options.delivery.keyField = std::move(keyField);
   ReadMilliseconds("analytics_retry_min_ms", options.delivery.retryMin);
   ReadMilliseconds("analytics_retry_max_ms", options.delivery.retryMax);
   ReadMilliseconds("analytics_timeout_ms", options.delivery.requestTimeout);
@@ -53,11 +53,7 @@ ChannelOptions AnalyticsChannel::FromSettings(std::string_view queueFileName,
   return options;
 }
 
-bool AnalyticsChannel::Enqueue(nlohmann::json event, std::int64_t sessionId) {
-  event["insert_id"] = NewRandomId();
-  event["time"] = MillisecondsSinceEpoch();
-  event["session_id"] = sessionId;
-  event["device_id"] = deviceId_;
+bool AnalyticsChannel::Enqueue(const nlohmann::json& event) {
   if (!queue_.Append(DumpJson(event))) return false;
   worker_->Notify();
   return true;
@@ -70,6 +66,16 @@ void AnalyticsChannel::SetUrl(std::string url) {
 
 void AnalyticsChannel::SetKey(std::string key) {
   worker_->SetKey(std::move(key));
+}
+
+void AnalyticsChannel::SetSecret(std::string secret) {
+  worker_->SetSecret(std::move(secret));
+}
+
+void AnalyticsChannel::EndOfFrame() {
+  relay_.Flush();
+  worker_->Tick(std::chrono::milliseconds(
+      static_cast<std::int64_t>(Engine::Current().time().unscaledTime * 1000.0)));
 }
 
 void AnalyticsChannel::SetVerbose(bool verbose) {

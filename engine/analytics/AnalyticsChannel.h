@@ -19,12 +19,12 @@ namespace engine {
 struct ChannelOptions {
   std::filesystem::path queueFile;
   std::string url;  // empty: events stay queued
+  std::unique_ptr<WireFormat> format;
   DeliveryOptions delivery;
 };
 
-// Where an analytics client's events go: every event gets its envelope (a unique insert id made
-// once, so a retried batch repeats it; the time; the session and the device), is appended to
-// the client's durable queue, and is delivered by the queue's own thread.
+// Where an analytics client's events go: each finished event is appended to the client's
+// durable queue and delivered by the queue's own thread in the service's wire format.
 class AnalyticsChannel {
  public:
   explicit AnalyticsChannel(ChannelOptions options);
@@ -33,15 +33,14 @@ class AnalyticsChannel {
   AnalyticsChannel(const AnalyticsChannel&) = delete;
   AnalyticsChannel& operator=(const AnalyticsChannel&) = delete;
 
-  // The options for a client of the running engine: its queue file in the data directory, the
-  // address from the setting `urlSetting`, and the delivery timings the player program may set
-  // ("analytics_retry_min_ms", "analytics_retry_max_ms", "analytics_timeout_ms",
-  // "analytics_shutdown_ms").
-  static ChannelOptions FromSettings(std::string_view queueFileName, std::string_view urlSetting,
-                                     std::string service, std::string keyField);
+  // The options for a client of the running engine: its queue file in the data directory, and
+  // the delivery timings the player program may set ("analytics_retry_min_ms",
+  // "analytics_retry_max_ms", "analytics_timeout_ms", "analytics_shutdown_ms").
+  static ChannelOptions FromSettings(std::string_view queueFileName, std::string url,
+                                     std::string service, std::unique_ptr<WireFormat> format);
 
   // Game thread. True once the event is durable.
-  bool Enqueue(nlohmann::json event, std::int64_t sessionId);
+  bool Enqueue(const nlohmann::json& event);
 
   void SetUrl(std::string url);
   const std::string& url() const { return url_; }
@@ -49,14 +48,17 @@ class AnalyticsChannel {
   std::string AddressProblem() const;
   // Sent with every batch; never written to disk or to the log.
   void SetKey(std::string key);
+  // Signs every body for services that want it; never sent, written to disk or logged.
+  void SetSecret(std::string secret);
   void SetVerbose(bool verbose);
   // The device every later event is reported from.
   void UseDeviceId(std::string deviceId) { deviceId_ = std::move(deviceId); }
   // Game thread: small named values kept in the queue's file; empty when absent.
   std::string ReadMeta(std::string_view key) { return queue_.ReadMeta(key); }
   void WriteMeta(std::string_view key, std::string_view value) { queue_.WriteMeta(key, value); }
-  // Game thread: writes the delivery thread's log lines.
-  void FlushLog() { relay_.Flush(); }
+  // Game thread, once a frame: writes the delivery thread's log lines and hands it the
+  // game's clock.
+  void EndOfFrame();
 
   DeliveryStats stats() const { return worker_->stats(); }
   std::size_t queued() const { return queue_.size(); }

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/analytics/EventProperties.h"
 #include "engine/analytics/LogRelay.h"
 
 namespace engine {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
+using Action = WireVerdict::Action;
 
 std::string Events(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " event" : " events");
@@ -16,9 +16,11 @@ std::string Events(std::size_t count) {
 
 }  // namespace
 
-DeliveryWorker::DeliveryWorker(EventQueue& queue, LogRelay& relay, DeliveryOptions options)
+DeliveryWorker::DeliveryWorker(EventQueue& queue, LogRelay& relay,
+                               std::unique_ptr<WireFormat> format, DeliveryOptions options)
     : queue_(queue),
       relay_(relay),
+      format_(std::move(format)),
       options_(std::move(options)),
       poster_(options_.requestTimeout),
       thread_([this] { Run(); }) {}
@@ -37,7 +39,7 @@ DeliveryWorker::~DeliveryWorker() {
 void DeliveryWorker::SetUrl(std::string url) {
   {
     const std::lock_guard lock(mutex_);
-    url_ = std::move(url);
+    target_.url = std::move(url);
     signalled_ = true;
   }
   wake_.notify_one();
@@ -46,7 +48,16 @@ void DeliveryWorker::SetUrl(std::string url) {
 void DeliveryWorker::SetKey(std::string key) {
   {
     const std::lock_guard lock(mutex_);
-    key_ = std::move(key);
+    target_.key = std::move(key);
+    signalled_ = true;
+  }
+  wake_.notify_one();
+}
+
+void DeliveryWorker::SetSecret(std::string secret) {
+  {
+    const std::lock_guard lock(mutex_);
+    target_.secret = std::move(secret);
     signalled_ = true;
   }
   wake_.notify_one();
@@ -60,55 +71,53 @@ void DeliveryWorker::Notify() {
   wake_.notify_one();
 }
 
+void DeliveryWorker::Tick(std::chrono::milliseconds now) {
+  gameNow_ = now.count();
+  const std::int64_t due = retryAt_.load();
+  if (due >= 0 && now.count() >= due) Notify();
+}
+
 DeliveryStats DeliveryWorker::stats() const {
   return {delivered_.load(), rejected_.load(), overflowed_.load(), failedAttempts_.load()};
 }
 
 void DeliveryWorker::Run() {
-  std::optional<SteadyClock::time_point> retryAt;
   bool moreQueued = false;
   for (;;) {
-    const Target target = WaitForWork(retryAt, moreQueued);
+    const Work work = WaitForWork(moreQueued);
     moreQueued = false;
     KeepQueueWithinCapacity();
     queue_.CheckpointIfGrown();
-    if (target.stopping) {
+    const std::int64_t due = retryAt_.load();
+    const bool waiting = due >= 0 && Now().count() < due;
+    if (work.stopping) {
       // A server that has just failed gets no extra attempt on the way out.
-      if (!retryAt || SteadyClock::now() >= *retryAt) Drain(target);
+      if (!waiting) Drain(work.target);
       return;
     }
-    if (retryAt && SteadyClock::now() < *retryAt) continue;
-    if (target.url.empty() || target.key.empty()) continue;
-    retryAt.reset();
-    switch (SendOldest(target)) {
+    if (waiting || !format_->CanSend(work.target)) continue;
+    retryAt_ = -1;
+    switch (SendOldest(work.target)) {
       case Attempt::Sent:
         nextDelay_ = std::chrono::milliseconds(0);
         moreQueued = queue_.size() > 0;
         break;
       case Attempt::Failed:
-        nextDelay_ = nextDelay_.count() == 0 ? options_.retryMin
-                                             : std::min(nextDelay_ * 2, options_.retryMax);
-        retryAt = SteadyClock::now() + nextDelay_;
-        Note(options_.service + " -> " + lastFailure_ + ", retrying in " +
-             std::to_string(nextDelay_.count()) + " ms");
+        ScheduleRetry();
         break;
       case Attempt::Empty:
+      case Attempt::Held:
       case Attempt::Stopped:
         break;
     }
   }
 }
 
-DeliveryWorker::Target DeliveryWorker::WaitForWork(
-    const std::optional<SteadyClock::time_point>& retryAt, bool moreQueued) {
+DeliveryWorker::Work DeliveryWorker::WaitForWork(bool moreQueued) {
   std::unique_lock lock(mutex_);
-  const auto ready = [&] { return stopping_ || signalled_ || moreQueued; };
-  if (retryAt)
-    wake_.wait_until(lock, *retryAt, ready);
-  else
-    wake_.wait(lock, ready);
+  wake_.wait(lock, [&] { return stopping_ || signalled_ || moreQueued; });
   signalled_ = false;
-  return {url_, key_, stopping_};
+  return {target_, stopping_};
 }
 
 void DeliveryWorker::KeepQueueWithinCapacity() {
@@ -122,42 +131,102 @@ void DeliveryWorker::KeepQueueWithinCapacity() {
   overflowed_ += dropped;
 }
 
-DeliveryWorker::Attempt DeliveryWorker::SendOldest(const Target& target) {
+void DeliveryWorker::ScheduleRetry() {
+  nextDelay_ =
+      nextDelay_.count() == 0 ? options_.retryMin : std::min(nextDelay_ * 2, options_.retryMax);
+  const std::chrono::milliseconds delay = askedDelay_.value_or(nextDelay_);
+  retryAt_ = (Now() + delay).count();
+  Note(options_.service + " -> " + lastFailure_ + ", retrying in " + std::to_string(delay.count()) +
+       " ms");
+}
+
+DeliveryWorker::Attempt DeliveryWorker::SendOldest(const DeliveryTarget& target) {
+  if (opened_ != target) {
+    opened_.reset();
+    held_ = false;
+  }
+  if (held_) return Attempt::Held;
   const std::vector<QueuedEvent> batch = queue_.ReadOldest(options_.batchSize);
   if (batch.empty()) return Attempt::Empty;
+  if (!opened_) {
+    const WireVerdict opening = format_->Open(poster_, target, [this] { return ShouldAbandon(); });
+    switch (opening.action) {
+      case Action::Delivered:
+        opened_ = target;
+        break;
+      case Action::Retry:
+        return Fail("opening the session failed (" + opening.problem + ")", opening);
+      case Action::Abandoned:
+        return Attempt::Stopped;
+      default:
+        opened_ = target;
+        return Follow(target, batch, WireVerdict::Of(Action::Hold, opening.problem));
+    }
+  }
   return Send(target, batch);
 }
 
-DeliveryWorker::Attempt DeliveryWorker::Send(const Target& target,
+DeliveryWorker::Attempt DeliveryWorker::Send(const DeliveryTarget& target,
                                              std::span<const QueuedEvent> part) {
   const PostResult result =
-      poster_.Post(target.url, BatchBody(target.key, part), [this] { return ShouldAbandon(); });
+      poster_.Post(format_->Batch(target, part), [this] { return ShouldAbandon(); });
+  return Follow(target, part, format_->Judge(target, result, part.size()));
+}
+
+DeliveryWorker::Attempt DeliveryWorker::Follow(const DeliveryTarget& target,
+                                               std::span<const QueuedEvent> part,
+                                               const WireVerdict& verdict) {
   const std::string events = Events(part.size());
-  switch (result.outcome) {
-    case PostResult::Outcome::Delivered: {
+  switch (verdict.action) {
+    case Action::Delivered: {
       // Counted last, so whoever sees the count also sees the queue and the log without them.
       const Attempt attempt = Forget(part);
       Note(options_.service + " -> delivered " + events);
       delivered_ += part.size();
       return attempt;
     }
-    case PostResult::Outcome::Rejected:
-      // Too large, or invalid somewhere: the halves go out one after the other, down to the
-      // event at fault, so a bad event costs only itself.
-      if (part.size() > 1 && (result.status == 413 || result.status == 400)) {
+    case Action::DropSome:
+      return DropNamed(target, part, verdict);
+    case Action::Split:
+      // The halves go out one after the other, down to the event at fault, so a bad event
+      // costs only itself.
+      if (part.size() > 1) {
         const std::size_t half = part.size() / 2;
         const Attempt first = Send(target, part.first(half));
         return first == Attempt::Sent ? Send(target, part.subspan(half)) : first;
       }
-      return Drop(part, result.problem);
-    case PostResult::Outcome::Retry:
-      lastFailure_ = "delivery of " + events + " failed (" + result.problem + ")";
-      ++failedAttempts_;
-      return Attempt::Failed;
-    case PostResult::Outcome::Abandoned:
+      return Drop(part, verdict.problem);
+    case Action::Drop:
+      return Drop(part, verdict.problem);
+    case Action::Retry:
+      return Fail("delivery of " + events + " failed (" + verdict.problem + ")", verdict);
+    case Action::Hold:
+      held_ = true;
+      relay_.Post(LogLevel::Error, options_.service + " ERROR -> " + verdict.problem);
+      return Attempt::Held;
+    case Action::Abandoned:
       break;
   }
   return Attempt::Stopped;
+}
+
+DeliveryWorker::Attempt DeliveryWorker::DropNamed(const DeliveryTarget& target,
+                                                  std::span<const QueuedEvent> part,
+                                                  const WireVerdict& verdict) {
+  std::vector<QueuedEvent> rest;
+  for (std::size_t i = 0; i < part.size(); ++i) {
+    const auto refused = verdict.refused.find(i);
+    if (refused == verdict.refused.end()) {
+      rest.push_back(part[i]);
+      continue;
+    }
+    if (Drop(part.subspan(i, 1), verdict.problem + ": " + refused->second) != Attempt::Sent)
+      return Attempt::Failed;
+  }
+  if (rest.size() == part.size())  // it named none of these: find them by halves instead
+    return Follow(target, part, WireVerdict::Of(Action::Split, verdict.problem));
+  if (rest.empty()) return Attempt::Sent;
+  return Send(target, rest);
 }
 
 DeliveryWorker::Attempt DeliveryWorker::Drop(std::span<const QueuedEvent> part,
@@ -178,29 +247,25 @@ DeliveryWorker::Attempt DeliveryWorker::Forget(std::span<const QueuedEvent> batc
   if (queue_.Remove(batch)) return Attempt::Sent;
   // The batch would only go out again at once, and again: wait as after a failure.
   lastFailure_ = "the queue kept a batch it should have let go";
+  askedDelay_.reset();
   return Attempt::Failed;
 }
 
-void DeliveryWorker::Drain(const Target& target) {
-  if (target.url.empty() || target.key.empty()) return;
+DeliveryWorker::Attempt DeliveryWorker::Fail(const std::string& what, const WireVerdict& verdict) {
+  lastFailure_ = what;
+  askedDelay_ = verdict.retryAfter;
+  ++failedAttempts_;
+  return Attempt::Failed;
+}
+
+void DeliveryWorker::Drain(const DeliveryTarget& target) {
+  if (!format_->CanSend(target)) return;
   while (!ShouldAbandon() && SendOldest(target) == Attempt::Sent) {
   }
 }
 
 bool DeliveryWorker::ShouldAbandon() const {
   return stopRequested_ && SteadyClock::now().time_since_epoch().count() >= abandonAt_;
-}
-
-std::string DeliveryWorker::BatchBody(const std::string& key,
-                                      std::span<const QueuedEvent> batch) const {
-  // The events are stored as finished JSON, so a batch is put together without parsing them.
-  std::string body = "{" + DumpJson(options_.keyField) + ":" + DumpJson(key) + ",\"events\":[";
-  for (std::size_t i = 0; i < batch.size(); ++i) {
-    if (i > 0) body += ',';
-    body += batch[i].body;
-  }
-  body += "]}";
-  return body;
 }
 
 void DeliveryWorker::Note(std::string text) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -13,6 +14,7 @@
 
 #include "engine/analytics/EventQueue.h"
 #include "engine/analytics/HttpPoster.h"
+#include "engine/analytics/WireFormat.h"
 
 namespace engine {
 
@@ -20,11 +22,10 @@ class LogRelay;
 
 struct DeliveryOptions {
   std::string service;           // names the channel in log lines, e.g. "PRODUCT ANALYTICS"
-  std::string keyField;          // the member of each batch that carries the project key
   std::size_t capacity = 10000;  // events kept at most; beyond it the oldest are dropped
   std::size_t batchSize = 100;
   // Failed uploads wait retryMin, then twice as long after each further failure, up to
-  // retryMax.
+  // retryMax, unless the server said how long to wait.
   std::chrono::milliseconds retryMin{500};
   std::chrono::milliseconds retryMax{30000};
   std::chrono::milliseconds requestTimeout{10000};
@@ -40,15 +41,17 @@ struct DeliveryStats {
   std::uint64_t failedAttempts = 0;  // uploads that are to be tried again
 };
 
-// The delivery thread of one queue: sends the oldest events in batches as JSON to the
-// configured address and removes them only once a server has accepted them. A batch refused
-// as too large (413) or invalid (400) is sent again in halves, down to single events, so only
-// an event the server refuses on its own is dropped. Without an
-// address or a key it holds everything. It touches nothing but the queue, its poster and the
-// relay; every public method is for the game thread.
+// The delivery thread of one queue: sends the oldest events in batches, in the service's wire
+// format, and removes them only once a server has accepted them. Events the server names as
+// invalid are dropped on their own; a batch refused as too large, or as invalid without saying
+// where, is sent again in halves, down to single events, so only an event the server refuses
+// on its own is lost. Waits between attempts run on the game's clock, which the game thread
+// hands over every frame. Without an address or a key it holds everything. It touches nothing
+// but the queue, its poster and the relay; every public method is for the game thread.
 class DeliveryWorker {
  public:
-  DeliveryWorker(EventQueue& queue, LogRelay& relay, DeliveryOptions options);
+  DeliveryWorker(EventQueue& queue, LogRelay& relay, std::unique_ptr<WireFormat> format,
+                 DeliveryOptions options);
   // Delivers what it can within the shutdown grace, then joins the thread.
   ~DeliveryWorker();
   DeliveryWorker(const DeliveryWorker&) = delete;
@@ -57,59 +60,71 @@ class DeliveryWorker {
   // An empty address or key holds delivery.
   void SetUrl(std::string url);
   void SetKey(std::string key);
+  void SetSecret(std::string secret);
   // Also writes a line for every delivery and every failed attempt.
   void SetVerbose(bool verbose) { verbose_ = verbose; }
   // New events are in the queue.
   void Notify();
+  // The game's unscaled clock, once a frame: a wait that has run out ends.
+  void Tick(std::chrono::milliseconds now);
 
   DeliveryStats stats() const;
 
  private:
-  enum class Attempt { Sent, Empty, Failed, Stopped };
-  struct Target {
-    std::string url;
-    std::string key;
+  enum class Attempt { Sent, Empty, Failed, Held, Stopped };
+  struct Work {
+    DeliveryTarget target;
     bool stopping = false;
   };
 
   void Run();
-  Target WaitForWork(const std::optional<std::chrono::steady_clock::time_point>& retryAt,
-                     bool moreQueued);
+  Work WaitForWork(bool moreQueued);
   void KeepQueueWithinCapacity();
-  Attempt SendOldest(const Target& target);
-  Attempt Send(const Target& target, std::span<const QueuedEvent> part);
+  Attempt SendOldest(const DeliveryTarget& target);
+  Attempt Send(const DeliveryTarget& target, std::span<const QueuedEvent> part);
+  Attempt Follow(const DeliveryTarget& target, std::span<const QueuedEvent> part,
+                 const WireVerdict& verdict);
   // Drops events a server refused, with a line and in the counts.
   Attempt Drop(std::span<const QueuedEvent> part, const std::string& problem);
+  Attempt DropNamed(const DeliveryTarget& target, std::span<const QueuedEvent> part,
+                    const WireVerdict& verdict);
   // Takes a batch the server is done with out of the queue.
   Attempt Forget(std::span<const QueuedEvent> batch);
-  void Drain(const Target& target);
+  Attempt Fail(const std::string& what, const WireVerdict& verdict);
+  void ScheduleRetry();
+  void Drain(const DeliveryTarget& target);
   bool ShouldAbandon() const;
-  std::string BatchBody(const std::string& key, std::span<const QueuedEvent> batch) const;
+  std::chrono::milliseconds Now() const { return std::chrono::milliseconds(gameNow_.load()); }
   // A line only for verbose workers.
   void Note(std::string text);
 
   EventQueue& queue_;
   LogRelay& relay_;
+  const std::unique_ptr<WireFormat> format_;
   const DeliveryOptions options_;
   HttpPoster poster_;
 
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::string url_;
-  std::string key_;
+  DeliveryTarget target_;
   bool signalled_ = false;
   bool stopping_ = false;
 
   std::atomic<bool> verbose_{false};
   std::atomic<bool> stopRequested_{false};
   std::atomic<std::chrono::steady_clock::rep> abandonAt_{0};
+  std::atomic<std::int64_t> gameNow_{0};
+  std::atomic<std::int64_t> retryAt_{-1};  // game milliseconds; -1 while nothing waits
   std::atomic<std::uint64_t> delivered_{0};
   std::atomic<std::uint64_t> rejected_{0};
   std::atomic<std::uint64_t> overflowed_{0};
   std::atomic<std::uint64_t> failedAttempts_{0};
   // The delivery thread's own.
   std::chrono::milliseconds nextDelay_{0};
+  std::optional<std::chrono::milliseconds> askedDelay_;
   std::string lastFailure_;
+  std::optional<DeliveryTarget> opened_;  // the target the format has been opened for
+  bool held_ = false;                     // the server asked for nothing more for opened_
 
   std::thread thread_;  // last: starts once everything above exists
 };

@@ -1,15 +1,27 @@
 #include "engine/analytics/GameAnalytics.h"
 
 #include <array>
+#include <charconv>
 
+#include "engine/analytics/DeviceDescription.h"
 #include "engine/analytics/DeviceIdentity.h"
+#include "engine/analytics/EventProperties.h"
+#include "engine/analytics/GameAnalyticsFormat.h"
+#include "engine/analytics/RandomId.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
 namespace {
 
 constexpr std::string_view kService = "GAME ANALYTICS";
+constexpr std::string_view kUrlSetting = "game_analytics_url";
 constexpr std::string_view kKeySetting = "game_analytics_key";
+constexpr std::string_view kSecretSetting = "game_analytics_secret";
+// The service's documented collector.
+constexpr std::string_view kDefaultUrl = "https://api.gameanalytics.com";
+constexpr std::string_view kSdkVersion = "rest api v2";
+constexpr std::string_view kSessionCounter = "session_num";
+constexpr std::string_view kTransactionCounter = "transaction_num";
 
 constexpr std::array<std::string_view, 7> kActionNames = {
     "undefined", "clicked", "show", "failed_show", "reward_received", "request", "loaded"};
@@ -26,13 +38,37 @@ std::string_view NameOf(Enum value, const std::array<std::string_view, N>& names
   return index < names.size() ? names[index] : names[0];
 }
 
+std::string ConfiguredUrl() {
+  if (std::optional<std::string> url = FindSetting(kUrlSetting)) return std::move(*url);
+  return FindSetting(kKeySetting) ? std::string(kDefaultUrl) : std::string();
+}
+
+// "linux 6.1.0": the service wants the platform's name in front of the version.
+std::string OsVersion() {
+  const DeviceDescription& device = ThisDevice();
+  return device.osName + " " + device.osVersion;
+}
+
+std::string InitBody() {
+  return DumpJson({{"platform", ThisDevice().osName},
+                   {"os_version", OsVersion()},
+                   {"sdk_version", kSdkVersion}});
+}
+
 }  // namespace
 
 GameAnalytics::GameAnalytics()
     : EngineService({FramePhase::EndOfFrame}),
-      channel_(AnalyticsChannel::FromSettings(kGameAnalyticsQueueFile, "game_analytics_url",
-                                              std::string(kService), "game_key")) {
+      channel_(AnalyticsChannel::FromSettings(kGameAnalyticsQueueFile, ConfiguredUrl(),
+                                              std::string(kService),
+                                              std::make_unique<GameAnalyticsFormat>(InitBody()))) {
   channel_.UseDeviceId(DeviceUniqueIdentifier());
+}
+
+GameAnalytics::~GameAnalytics() {
+  if (!initialized_) return;
+  Queue("~GameAnalytics()", {{"category", "session_end"},
+                             {"length", (MillisecondsSinceEpoch() - sessionStartedAt_) / 1000}});
 }
 
 GameAnalytics& GameAnalytics::Instance() {
@@ -42,20 +78,28 @@ GameAnalytics& GameAnalytics::Instance() {
 std::string GameAnalytics::Initialize() {
   if (std::string problem = channel_.AddressProblem(); !problem.empty()) return problem;
   if (std::optional<std::string> key = FindSetting(kKeySetting)) channel_.SetKey(std::move(*key));
-  if (!initialized_) sessionId_ = MillisecondsSinceEpoch();
+  if (std::optional<std::string> secret = FindSetting(kSecretSetting))
+    channel_.SetSecret(std::move(*secret));
+  if (initialized_) return {};
   initialized_ = true;
+  sessionId_ = NewRandomUuid();
+  sessionNumber_ = Count(kSessionCounter);
+  sessionStartedAt_ = MillisecondsSinceEpoch();
+  Queue("Initialize()", {{"category", "user"}});
   return {};
 }
 
 void GameAnalytics::NewBusinessEvent(std::string_view currency, std::int32_t amount,
                                      std::string_view itemType, std::string_view itemId,
                                      std::string_view cartType) {
+  // The transaction counter counts only what is sent.
+  if (!Ready("NewBusinessEvent()")) return;
   Queue("NewBusinessEvent()", {{"category", "business"},
-                               {"currency", currency},
+                               {"event_id", std::string(itemType) + ":" + std::string(itemId)},
                                {"amount", amount},
-                               {"item_type", itemType},
-                               {"item_id", itemId},
-                               {"cart_type", cartType}});
+                               {"currency", currency},
+                               {"cart_type", cartType},
+                               {"transaction_num", Count(kTransactionCounter)}});
 }
 
 void GameAnalytics::NewAdEvent(AdAction action, AdType type, std::string_view sdkName,
@@ -66,36 +110,58 @@ void GameAnalytics::NewAdEvent(AdAction action, AdType type, std::string_view sd
 void GameAnalytics::NewAdEvent(AdAction action, AdType type, std::string_view sdkName,
                                std::string_view placement, AdError noAdReason) {
   nlohmann::json event = AdEvent(action, type, sdkName, placement);
-  event["no_ad_reason"] = NameOf(noAdReason, kErrorNames);
+  event["ad_fail_show_reason"] = NameOf(noAdReason, kErrorNames);
   Queue("NewAdEvent()", std::move(event));
 }
 
 void GameAnalytics::NewAdEvent(AdAction action, AdType type, std::string_view sdkName,
                                std::string_view placement, std::int64_t durationMilliseconds) {
   nlohmann::json event = AdEvent(action, type, sdkName, placement);
-  event["duration_ms"] = durationMilliseconds;
+  event["ad_duration"] = durationMilliseconds;
   Queue("NewAdEvent()", std::move(event));
 }
 
 void GameAnalytics::OnPhase(FramePhase /*phase*/) {
-  channel_.FlushLog();
+  channel_.EndOfFrame();
 }
 
 nlohmann::json GameAnalytics::AdEvent(AdAction action, AdType type, std::string_view sdkName,
                                       std::string_view placement) {
-  return {{"category", "ad"},
-          {"action", NameOf(action, kActionNames)},
+  return {{"category", "ads"},
+          {"ad_action", NameOf(action, kActionNames)},
           {"ad_type", NameOf(type, kTypeNames)},
-          {"sdk_name", sdkName},
-          {"placement", placement}};
+          {"ad_sdk_name", sdkName},
+          {"ad_placement", placement}};
+}
+
+std::int64_t GameAnalytics::Count(std::string_view counter) {
+  const std::string text = channel_.ReadMeta(counter);
+  std::int64_t value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  channel_.WriteMeta(counter, std::to_string(++value));
+  return value;
+}
+
+bool GameAnalytics::Ready(std::string_view method) const {
+  if (!initialized_) LogClientError(kService, method, "the client is not initialised");
+  return initialized_;
 }
 
 void GameAnalytics::Queue(std::string_view method, nlohmann::json event) {
-  if (!initialized_) {
-    LogClientError(kService, method, "the client is not initialised");
-    return;
-  }
-  channel_.Enqueue(std::move(event), sessionId_);
+  if (!Ready(method)) return;
+  const DeviceDescription& device = ThisDevice();
+  event["v"] = 2;
+  event["user_id"] = channel_.deviceId();
+  event["client_ts"] = MillisecondsSinceEpoch() / 1000;
+  event["sdk_version"] = kSdkVersion;
+  event["os_version"] = OsVersion();
+  event["manufacturer"] = "unknown";
+  event["device"] = "unknown";
+  event["platform"] = device.osName;
+  event["session_id"] = sessionId_;
+  event["session_num"] = sessionNumber_;
+  event["build"] = device.appVersion;
+  channel_.Enqueue(event);
 }
 
 }  // namespace engine

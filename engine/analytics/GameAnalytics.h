@@ -24,18 +24,21 @@ enum class AdError {
   UnableToPrecache
 };
 
-// The game-analytics client: one per engine, reached through Instance(). It takes its address
-// and game key from the settings "game_analytics_url" and "game_analytics_key"; without either
-// its events stay queued. Events travel like the product-analytics ones: a durable queue on the
-// game thread, delivery on a thread of their own.
+// The game-analytics client: one per engine, reached through Instance(). It takes its game key
+// and secret key from the settings "game_analytics_key" and "game_analytics_secret", and its
+// address from "game_analytics_url" (the service's collector when only the keys are set);
+// without them its events stay queued. Events travel like the product-analytics ones: a durable
+// queue on the game thread, in the service's event shape with its default annotations, and
+// delivery on a thread of their own.
 class GameAnalytics final : public EngineService {
  public:
   GameAnalytics();
-  ~GameAnalytics() override = default;
+  // Ends the session, then delivers what it can within the shutdown grace.
+  ~GameAnalytics() override;
 
   static GameAnalytics& Instance();
 
-  // Empty on success, else why it failed.
+  // Empty on success, else why it failed. The first success starts the session.
   std::string Initialize();
   bool initialized() const { return initialized_; }
 
@@ -58,17 +61,27 @@ class GameAnalytics final : public EngineService {
   DeliveryStats deliveryStats() const { return channel_.stats(); }
   std::size_t queuedEvents() const { return channel_.queued(); }
 
+  // The session's id (a UUID) and its number among this install's sessions, from 1.
+  const std::string& sessionId() const { return sessionId_; }
+  std::int64_t sessionNumber() const { return sessionNumber_; }
+
   void OnPhase(FramePhase phase) override;
 
  private:
   static nlohmann::json AdEvent(AdAction action, AdType type, std::string_view sdkName,
                                 std::string_view placement);
+  // The next value of a counter kept in the queue's file.
+  std::int64_t Count(std::string_view counter);
+  // False, with an error line, before Initialize.
+  bool Ready(std::string_view method) const;
   void Queue(std::string_view method, nlohmann::json event);
 
   AnalyticsChannel channel_;
   KeyedTimers timers_;
   bool initialized_ = false;
-  std::int64_t sessionId_ = 0;
+  std::string sessionId_;
+  std::int64_t sessionNumber_ = 0;
+  std::int64_t sessionStartedAt_ = 0;  // milliseconds since the epoch
 };
 
 // File name inside the data directory.

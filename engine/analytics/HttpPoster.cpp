@@ -2,15 +2,42 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <ctime>
 #include <mutex>
+
+#include "engine/analytics/RetryAfter.h"
 
 namespace engine {
 namespace {
 
 constexpr int kPollMilliseconds = 10;
 
-std::size_t DiscardBody(char* /*data*/, std::size_t size, std::size_t count, void* /*user*/) {
-  return size * count;
+// Keeps the start of the answer: enough for the fields that name refused events, and no more
+// memory than that for a server that talks on and on.
+std::size_t KeepAnswer(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& answer = *static_cast<std::string*>(user);
+  const std::size_t bytes = size * count;
+  if (answer.size() < HttpPoster::kMaxAnswerBytes)
+    answer.append(data, std::min(bytes, HttpPoster::kMaxAnswerBytes - answer.size()));
+  return bytes;
+}
+
+struct HeaderList {
+  explicit HeaderList(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) list = curl_slist_append(list, line.c_str());
+  }
+  ~HeaderList() { curl_slist_free_all(list); }
+  HeaderList(const HeaderList&) = delete;
+  HeaderList& operator=(const HeaderList&) = delete;
+  curl_slist* list = nullptr;
+};
+
+std::optional<std::chrono::milliseconds> RetryAfterOf(CURL* easy) {
+  curl_header* header = nullptr;
+  if (curl_easy_header(easy, "Retry-After", 0, CURLH_HEADER, -1, &header) != CURLHE_OK)
+    return std::nullopt;
+  return ParseRetryAfter(header->value, std::time(nullptr));
 }
 
 }  // namespace
@@ -28,10 +55,9 @@ HttpPoster::HttpPoster(std::chrono::milliseconds timeout) : timeout_(timeout) {
   std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   easy_ = curl_easy_init();
   multi_ = curl_multi_init();
-  headers_ = curl_slist_append(nullptr, "Content-Type: application/json");
   CURL* easy = easy_;
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers_);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, DiscardBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, KeepAnswer);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &answer_);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -46,16 +72,17 @@ HttpPoster::HttpPoster(std::chrono::milliseconds timeout) : timeout_(timeout) {
 HttpPoster::~HttpPoster() {
   curl_multi_cleanup(multi_);
   curl_easy_cleanup(easy_);
-  curl_slist_free_all(headers_);
 }
 
-PostResult HttpPoster::Post(const std::string& url, const std::string& body,
-                            const std::function<bool()>& abandon) {
+PostResult HttpPoster::Post(const HttpRequest& request, const std::function<bool()>& abandon) {
   CURL* easy = easy_;
   CURLM* multi = multi_;
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());
-  curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  const HeaderList headers(request.headers);
+  answer_.clear();
+  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.list);
+  curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+  curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
   curl_multi_add_handle(multi, easy);
 
   PostResult result;
@@ -90,6 +117,8 @@ PostResult HttpPoster::Post(const std::string& url, const std::string& body,
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
   result.outcome = OutcomeOfStatus(result.status);
   result.problem = "HTTP " + std::to_string(result.status);
+  result.answer = std::move(answer_);
+  result.retryAfter = RetryAfterOf(easy);
   return result;
 }
 

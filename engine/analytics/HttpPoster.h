@@ -2,9 +2,9 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
-
-struct curl_slist;
+#include <vector>
 
 namespace engine {
 
@@ -20,14 +20,27 @@ struct PostResult {
   // "HTTP 503" or the transfer error; never the address or the body, which may hold secrets.
   std::string problem;
   long status = 0;
+  // What the server answered, cut at kMaxAnswerBytes: it names the events it refused.
+  std::string answer;
+  // How long the server asked us to wait before the next attempt ("Retry-After").
+  std::optional<std::chrono::milliseconds> retryAfter;
 };
 
 PostResult::Outcome OutcomeOfStatus(long status);
 
-// POSTs JSON bodies with libcurl on the calling thread, reusing one connection. TLS peers are
+// One request: the body goes out byte for byte as given; each header is a "Name: value" line.
+struct HttpRequest {
+  std::string url;
+  std::string body;
+  std::vector<std::string> headers;
+};
+
+// POSTs bodies with libcurl on the calling thread, reusing one connection. TLS peers are
 // always verified, redirects are not followed, and only http and https are spoken.
 class HttpPoster {
  public:
+  static constexpr std::size_t kMaxAnswerBytes = 64 * 1024;
+
   explicit HttpPoster(std::chrono::milliseconds timeout);
   ~HttpPoster();
   HttpPoster(const HttpPoster&) = delete;
@@ -35,15 +48,14 @@ class HttpPoster {
 
   // `abandon` is asked every few milliseconds while the request is in flight; once it says
   // yes the transfer is dropped and the result is Abandoned.
-  PostResult Post(const std::string& url, const std::string& body,
-                  const std::function<bool()>& abandon);
+  PostResult Post(const HttpRequest& request, const std::function<bool()>& abandon);
 
  private:
   // libcurl's CURL and CURLM handles are plain void pointers.
   void* easy_ = nullptr;
   void* multi_ = nullptr;
-  curl_slist* headers_ = nullptr;
   std::chrono::milliseconds timeout_;
+  std::string answer_;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/analytics/ProductAnalytics.h"
 
+#include "engine/analytics/DeviceDescription.h"
+#include "engine/analytics/ProductAnalyticsFormat.h"
 #include "engine/analytics/RandomId.h"
 #include "engine/core/Engine.h"
 
@@ -10,6 +12,8 @@ constexpr std::string_view kService = "PRODUCT ANALYTICS";
 constexpr std::string_view kUrlSetting = "analytics_url";
 // The project key is a credential: the player's settings may supply it instead of the scene.
 constexpr std::string_view kKeySetting = "analytics_key";
+// The service's documented batch endpoint, for a player who gives a key but no address.
+constexpr std::string_view kDefaultUrl = "https://api2.amplitude.com/2/httpapi";
 constexpr std::string_view kDeviceIdMeta = "device_id";
 constexpr std::string_view kOptOutMeta = "opted_out";
 
@@ -17,8 +21,9 @@ constexpr std::string_view kOptOutMeta = "opted_out";
 
 ProductAnalytics::ProductAnalytics()
     : EngineService({FramePhase::EndOfFrame}),
-      channel_(AnalyticsChannel::FromSettings(kProductAnalyticsQueueFile, kUrlSetting,
-                                              std::string(kService), "api_key")),
+      channel_(AnalyticsChannel::FromSettings(kProductAnalyticsQueueFile, ConfiguredServerUrl(),
+                                              std::string(kService),
+                                              std::make_unique<ProductAnalyticsFormat>())),
       optedOut_(channel_.ReadMeta(kOptOutMeta) == "1") {
   std::string deviceId = channel_.ReadMeta(kDeviceIdMeta);
   if (deviceId.empty()) {
@@ -37,7 +42,9 @@ ProductAnalytics& ProductAnalytics::Instance() {
 }
 
 std::string ProductAnalytics::ConfiguredServerUrl() {
-  return FindSetting(kUrlSetting).value_or("");
+  if (std::optional<std::string> url = FindSetting(kUrlSetting)) return std::move(*url);
+  // A scene's key is for development: only the player's own key goes to the real service.
+  return FindSetting(kKeySetting) ? std::string(kDefaultUrl) : std::string();
 }
 
 void ProductAnalytics::SetServerUrl(std::string url) {
@@ -69,27 +76,28 @@ void ProductAnalytics::LogEvent(std::string_view name) {
 }
 
 void ProductAnalytics::LogEvent(std::string_view name, const EventProperties& properties) {
-  Queue("LogEvent()", name, {{"properties", ToJson(properties)}});
+  Queue("LogEvent()", name, {{"event_properties", ToJson(properties)}});
 }
 
 void ProductAnalytics::SetUserProperty(std::string_view name, std::string_view value) {
-  ChangeUserProperty("SetUserProperty()", "set", name, value);
+  ChangeUserProperty("SetUserProperty()", "$set", name, value);
 }
 
 void ProductAnalytics::SetOnceUserProperty(std::string_view name, std::string_view value) {
-  ChangeUserProperty("SetOnceUserProperty()", "set_once", name, value);
+  ChangeUserProperty("SetOnceUserProperty()", "$setOnce", name, value);
 }
 
 void ProductAnalytics::UnsetUserProperty(std::string_view name) {
-  ChangeUserProperty("UnsetUserProperty()", "unset", name, std::nullopt);
+  // The service ignores the value of an unset; "-" is what it documents.
+  ChangeUserProperty("UnsetUserProperty()", "$unset", name, "-");
 }
 
 void ProductAnalytics::AddUserProperty(std::string_view name, std::string_view value) {
-  ChangeUserProperty("AddUserProperty()", "add", name, value);
+  ChangeUserProperty("AddUserProperty()", "$add", name, value);
 }
 
 void ProductAnalytics::AppendUserProperty(std::string_view name, std::string_view value) {
-  ChangeUserProperty("AppendUserProperty()", "append", name, value);
+  ChangeUserProperty("AppendUserProperty()", "$append", name, value);
 }
 
 void ProductAnalytics::SetOptOut(bool optedOut) {
@@ -98,15 +106,14 @@ void ProductAnalytics::SetOptOut(bool optedOut) {
 }
 
 void ProductAnalytics::OnPhase(FramePhase /*phase*/) {
-  channel_.FlushLog();
+  channel_.EndOfFrame();
 }
 
 void ProductAnalytics::ChangeUserProperty(std::string_view method, std::string_view operation,
-                                          std::string_view name,
-                                          std::optional<std::string_view> value) {
-  nlohmann::json change = {{"operation", operation}, {"name", name}};
-  if (value) change["value"] = *value;
-  Queue(method, kUserPropertyEvent, {{"user_property", std::move(change)}});
+                                          std::string_view name, std::string_view value) {
+  nlohmann::json change = nlohmann::json::object();
+  change[std::string(name)] = value;
+  Queue(method, kUserPropertyEvent, {{"user_properties", {{operation, std::move(change)}}}});
 }
 
 void ProductAnalytics::Queue(std::string_view method, std::string_view name, nlohmann::json event) {
@@ -115,8 +122,18 @@ void ProductAnalytics::Queue(std::string_view method, std::string_view name, nlo
     return;
   }
   if (optedOut_) return;
-  event["event"] = name;
-  channel_.Enqueue(std::move(event), sessionId_);
+  const DeviceDescription& device = ThisDevice();
+  event["event_type"] = name;
+  event["device_id"] = channel_.deviceId();
+  event["time"] = MillisecondsSinceEpoch();
+  event["session_id"] = sessionId_;
+  // Made once, here: a batch sent again repeats it and the service keeps one copy.
+  event["insert_id"] = NewRandomId();
+  event["platform"] = device.platform;
+  event["os_name"] = device.osName;
+  event["os_version"] = device.osVersion;
+  event["app_version"] = device.appVersion;
+  channel_.Enqueue(event);
 }
 
 }  // namespace engine

@@ -14,21 +14,24 @@
 namespace engine {
 
 // The product-analytics client: one per engine, reached through Instance(). Events and user
-// property changes are appended to a durable queue on the game thread and delivered to the
-// address of the setting "analytics_url" by a thread of their own; with no address they stay
-// queued. Every method is for the game thread and returns at once.
+// property changes are appended to a durable queue on the game thread, in the service's HTTP V2
+// event shape, and delivered by a thread of their own to the address of the setting
+// "analytics_url" (the service's own endpoint when only the player's key "analytics_key" is
+// set); with no address they stay queued. Every method is for the game thread and returns at once.
 class ProductAnalytics final : public EngineService {
  public:
   static constexpr std::string_view kSessionStartEvent = "[client] session start";
   static constexpr std::string_view kSessionEndEvent = "[client] session end";
-  static constexpr std::string_view kUserPropertyEvent = "[client] user property";
+  // The service's own name for an event that only changes user properties.
+  static constexpr std::string_view kUserPropertyEvent = "$identify";
 
   ProductAnalytics();
   // Ends the session, then delivers what it can within the shutdown grace.
   ~ProductAnalytics() override;
 
   static ProductAnalytics& Instance();
-  // The address the player program configured; empty when none.
+  // The address the player program configured, or the service's endpoint when the player gave
+  // a key of their own; empty when neither.
   static std::string ConfiguredServerUrl();
 
   void SetServerUrl(std::string url);
@@ -71,7 +74,7 @@ class ProductAnalytics final : public EngineService {
  private:
   void Queue(std::string_view method, std::string_view name, nlohmann::json event);
   void ChangeUserProperty(std::string_view method, std::string_view operation,
-                          std::string_view name, std::optional<std::string_view> value);
+                          std::string_view name, std::string_view value);
 
   AnalyticsChannel channel_;
   bool automaticSessionEvents_ = false;

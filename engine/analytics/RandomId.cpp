@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <random>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -26,6 +27,14 @@ std::string NewRandomId() {
     std::uint64_t bits = Generator()();
     for (int digit = 0; digit < 16; ++digit, bits >>= 4) id.push_back(kDigits[bits & 0xf]);
   }
+  return id;
+}
+
+std::string NewRandomUuid() {
+  std::string id = NewRandomId();
+  id[12] = '4';                                                            // the version
+  id[16] = "89ab"[std::string_view("0123456789abcdef").find(id[16]) & 3];  // the variant
+  for (const std::size_t dash : {8, 13, 18, 23}) id.insert(dash, 1, '-');
   return id;
 }
 

@@ -8,4 +8,7 @@ namespace engine {
 // system and is not the game's seeded one, so making ids never changes how a seeded run plays.
 std::string NewRandomId();
 
+// A random (version 4) UUID in lower case, "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx".
+std::string NewRandomUuid();
+
 }  // namespace engine

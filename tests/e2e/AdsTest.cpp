@@ -50,9 +50,9 @@ TEST(AdsTest, TheSecondAttemptEndsWithAnInterstitialThatClosesByItself) {
   std::vector<std::string> events;
   for (const nlohmann::json& event :
        engine::testing::QueuedEvents(data.path() / engine::kProductAnalyticsQueueFile))
-    if (event.value("event", "").rfind("interstitial", 0) == 0)
-      events.push_back(event["event"].get<std::string>() + " " +
-                       event["properties"]["placement"].get<std::string>());
+    if (event.value("event_type", "").rfind("interstitial", 0) == 0)
+      events.push_back(event["event_type"].get<std::string>() + " " +
+                       event["event_properties"]["placement"].get<std::string>());
   ASSERT_GE(events.size(), 2u);
   EXPECT_EQ(events[0], "interstitial_started " + placement);
   EXPECT_EQ(events[1], "interstitial_complete " + placement);

@@ -2,12 +2,16 @@
 
 #include "tests/e2e/Process.h"
 #include "tests/engine/analytics/AnalyticsTestServer.h"
+#include "tests/engine/analytics/GameAnalyticsTestServer.h"
+#include "tests/engine/analytics/ProductAnalyticsChecks.h"
 #include "tests/support/TempDir.h"
 
 namespace korvandel::testing {
 namespace {
 
 using engine::testing::AnalyticsTestServer;
+using engine::testing::CheckedLikeTheService;
+using engine::testing::GameAnalyticsTestServer;
 using engine::testing::TempDir;
 
 ProcessResult PlayTwoSeconds(const TempDir& data, const AnalyticsTestServer& server) {
@@ -26,13 +30,13 @@ TEST(AnalyticsEndToEndTest, AFreshInstallReportsItsFirstSessionAndTheNextRunItsS
 
     EXPECT_EQ(server.accepted("session_first").size(), 2u);
     for (const nlohmann::json& event : server.accepted("session_first"))
-      EXPECT_FALSE(event.contains("properties"));
+      EXPECT_FALSE(event.contains("event_properties"));
     const std::vector<nlohmann::json> starts = server.accepted("session_start");
     ASSERT_EQ(starts.size(), 2u);
     for (const nlohmann::json& event : starts) {
-      EXPECT_EQ(event["properties"]["session_count"], 0);
-      EXPECT_EQ(event["properties"]["custom_id"], event["device_id"]);
-      EXPECT_EQ(event["properties"].size(), 2u);
+      EXPECT_EQ(event["event_properties"]["session_count"], 0);
+      EXPECT_EQ(event["event_properties"]["custom_id"], event["device_id"]);
+      EXPECT_EQ(event["event_properties"].size(), 2u);
     }
     for (const auto& batch : server.batches())
       EXPECT_EQ(batch.body["api_key"], "korvandel-development");
@@ -43,7 +47,8 @@ TEST(AnalyticsEndToEndTest, AFreshInstallReportsItsFirstSessionAndTheNextRunItsS
   EXPECT_TRUE(server.accepted("session_first").empty());
   const std::vector<nlohmann::json> starts = server.accepted("session_start");
   ASSERT_EQ(starts.size(), 2u);
-  for (const nlohmann::json& event : starts) EXPECT_EQ(event["properties"]["session_count"], 1);
+  for (const nlohmann::json& event : starts)
+    EXPECT_EQ(event["event_properties"]["session_count"], 1);
 }
 
 // The player's own address and key, from the environment; the key replaces the scene's for the
@@ -59,6 +64,35 @@ TEST(AnalyticsEndToEndTest, TheEnvironmentGivesTheAddressAndReplacesTheScenesKey
   for (const auto& batch : server.batches()) EXPECT_EQ(batch.body["api_key"], "players-own-key");
   EXPECT_EQ(run.out.find("players-own-key"), std::string::npos);
   EXPECT_EQ(run.err.find("players-own-key"), std::string::npos);
+}
+
+// Both services, pointed at collectors that check what the real ones check: the session's
+// start and end arrive at each in its own format, and the secret stays out of the output.
+TEST(AnalyticsEndToEndTest, AHeadlessRunReportsItsSessionToBothServicesInTheirFormats) {
+  TempDir data;
+  AnalyticsTestServer product;
+  product.AnswerBy([](const nlohmann::json& events) { return CheckedLikeTheService(events, 100); });
+  const std::string secret = "e2e-secret-5d1f0c";
+  GameAnalyticsTestServer game("e2e-game-key", secret);
+  const ProcessResult run = RunGameBinary(
+      {"--headless", "--seconds", "2", "--data-dir", data.path(), "--analytics-url", product.url()},
+      {"KORVANDEL_GAME_ANALYTICS_URL=" + game.url(), "KORVANDEL_GAME_ANALYTICS_KEY=e2e-game-key",
+       "KORVANDEL_GAME_ANALYTICS_SECRET=" + secret});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out.find(secret), std::string::npos);
+  EXPECT_EQ(run.err.find(secret), std::string::npos);
+
+  EXPECT_EQ(product.accepted("session_start").size(), 2u);
+  EXPECT_EQ(product.accepted("[client] session start").size(), 1u);
+  EXPECT_EQ(product.accepted("[client] session end").size(), 1u);
+  for (const auto& batch : product.batches()) EXPECT_EQ(batch.status, 200);
+
+  ASSERT_FALSE(game.requests().empty());
+  EXPECT_EQ(game.requests()[0].route, "init");
+  EXPECT_TRUE(game.refusals().empty());
+  EXPECT_EQ(game.accepted("user").size(), 1u);
+  ASSERT_EQ(game.accepted("session_end").size(), 1u);
+  EXPECT_GE(game.accepted("session_end")[0]["length"].get<std::int64_t>(), 0);
 }
 
 // What the servers refused and the game dropped stays countable after the run.

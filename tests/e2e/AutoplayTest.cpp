@@ -62,8 +62,8 @@ TEST(AutoplayTest, TheCarefulPlayerWinsTheFirstLevelAndTheNextOneIsSaved) {
   bool completed = false;
   for (const nlohmann::json& event :
        engine::testing::QueuedEvents(data.path() / engine::kProductAnalyticsQueueFile))
-    completed |= event.value("event", "") == "level_completed" &&
-                 event["properties"].value("level_id", "") == "1_1";
+    completed |= event.value("event_type", "") == "level_completed" &&
+                 event["event_properties"].value("level_id", "") == "1_1";
   EXPECT_TRUE(completed) << "\"level_completed\" for 1_1 is queued";
 }
 

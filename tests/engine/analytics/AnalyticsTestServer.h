@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -19,6 +20,15 @@ namespace engine::testing {
 // requests unanswered, as a slow server would.
 class AnalyticsTestServer {
  public:
+  // What the server says to one request.
+  struct Answer {
+    Answer(int status = 200, std::string body = "{}",
+           std::map<std::string, std::string> headers = {})
+        : status(status), body(std::move(body)), headers(std::move(headers)) {}
+    int status;
+    std::string body;
+    std::map<std::string, std::string> headers;
+  };
   struct Batch {
     int status = 0;  // what the server answered
     nlohmann::json body;
@@ -30,7 +40,7 @@ class AnalyticsTestServer {
     // One request per connection: stopping never waits for an idle client to hang up.
     server_.set_keep_alive_max_count(1);
     server_.Post("/events", [this](const httplib::Request& request, httplib::Response& response) {
-      Answer(request, response);
+      Respond(request, response);
     });
     if (port == 0)
       port_ = server_.bind_to_any_port("127.0.0.1");
@@ -59,15 +69,15 @@ class AnalyticsTestServer {
     thread_.join();
   }
 
-  // The next requests are answered with these statuses, in order.
-  void AnswerNext(std::vector<int> statuses) {
+  // The next requests are answered with these, in order.
+  void AnswerNext(std::vector<Answer> answers) {
     const std::lock_guard lock(mutex_);
-    statuses_.assign(statuses.begin(), statuses.end());
+    answers_.assign(answers.begin(), answers.end());
   }
 
-  // Once the listed statuses run out, each batch is answered with what `rule` says of its
+  // Once the listed answers run out, each batch is answered with what `rule` says of its
   // events, as a server that looks into them would.
-  void AnswerBy(std::function<int(const nlohmann::json& events)> rule) {
+  void AnswerBy(std::function<Answer(const nlohmann::json& events)> rule) {
     const std::lock_guard lock(mutex_);
     rule_ = std::move(rule);
   }
@@ -105,28 +115,29 @@ class AnalyticsTestServer {
   std::vector<nlohmann::json> accepted(const std::string& name) const {
     std::vector<nlohmann::json> events;
     for (const nlohmann::json& event : accepted())
-      if (event.value("event", "") == name) events.push_back(event);
+      if (event.value("event_type", "") == name) events.push_back(event);
     return events;
   }
 
  private:
-  void Answer(const httplib::Request& request, httplib::Response& response) {
+  void Respond(const httplib::Request& request, httplib::Response& response) {
     std::unique_lock lock(mutex_);
     ++held_;
     changed_.wait_for(lock, std::chrono::seconds(20), [this] { return !holding_; });
     --held_;
     nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
-    int status = 200;
-    if (!statuses_.empty()) {
-      status = statuses_.front();
-      statuses_.pop_front();
+    Answer answer;
+    if (!answers_.empty()) {
+      answer = answers_.front();
+      answers_.pop_front();
     } else if (rule_) {
-      status = rule_(body.is_object() ? body.value("events", nlohmann::json::array())
+      answer = rule_(body.is_object() ? body.value("events", nlohmann::json::array())
                                       : nlohmann::json::array());
     }
-    batches_.push_back({status, std::move(body)});
-    response.status = status;
-    response.set_content("{}", "application/json");
+    batches_.push_back({answer.status, std::move(body)});
+    response.status = answer.status;
+    for (const auto& [name, value] : answer.headers) response.set_header(name, value);
+    response.set_content(answer.body, "application/json");
   }
 
   httplib::Server server_;
@@ -134,8 +145,8 @@ class AnalyticsTestServer {
   std::thread thread_;
   mutable std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<int> statuses_;
-  std::function<int(const nlohmann::json&)> rule_;
+  std::deque<Answer> answers_;
+  std::function<Answer(const nlohmann::json&)> rule_;
   bool holding_ = false;
   int held_ = 0;
   std::vector<Batch> batches_;

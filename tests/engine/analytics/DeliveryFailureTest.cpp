@@ -42,7 +42,7 @@ std::vector<std::string> InsertIds(const std::vector<nlohmann::json>& events) {
 
 std::vector<std::string> Names(const std::vector<nlohmann::json>& events) {
   std::vector<std::string> names;
-  for (const nlohmann::json& event : events) names.push_back(event["event"]);
+  for (const nlohmann::json& event : events) names.push_back(event["event_type"]);
   return names;
 }
 
@@ -125,7 +125,7 @@ TEST(DeliveryFailureTest, ARefusedBatchIsDroppedCountedAndReportedOnce) {
 
 bool Holds(const nlohmann::json& events, const std::string& name) {
   for (const nlohmann::json& event : events)
-    if (event.value("event", "") == name) return true;
+    if (event.value("event_type", "") == name) return true;
   return false;
 }
 
@@ -186,7 +186,7 @@ TEST(DeliveryFailureTest, ARefusedBatchLosesOnlyTheEventsTheServerRefusesOnTheir
       const std::string& line = log.errors()[i];
       EXPECT_TRUE(line.starts_with("PRODUCT ANALYTICS ERROR -> the server refused the event {"))
           << line;
-      EXPECT_NE(line.find("\"event\":\"" + c.dropped[i] + "\""), std::string::npos) << line;
+      EXPECT_NE(line.find("\"event_type\":\"" + c.dropped[i] + "\""), std::string::npos) << line;
       EXPECT_TRUE(line.ends_with("); it is dropped")) << line;
     }
     const std::optional<std::int64_t> kept =

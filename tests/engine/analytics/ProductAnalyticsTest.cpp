@@ -41,11 +41,11 @@ TEST(ProductAnalyticsTest, DeliversEveryEventWithItsEnvelope) {
 
   for (const auto& batch : server.batches()) EXPECT_EQ(batch.body["api_key"], kKey);
   const std::vector<nlohmann::json> events = server.accepted();
-  EXPECT_EQ(events[0]["event"], "[client] session start");
-  EXPECT_EQ(events[1]["event"], "level_started");
-  EXPECT_EQ(events[1]["properties"], nlohmann::json({{"level_id", "1_2"}, {"attempt", 3}}));
-  EXPECT_EQ(events[2]["event"], "banner_started");
-  EXPECT_FALSE(events[2].contains("properties")) << "no map is not an empty map";
+  EXPECT_EQ(events[0]["event_type"], "[client] session start");
+  EXPECT_EQ(events[1]["event_type"], "level_started");
+  EXPECT_EQ(events[1]["event_properties"], nlohmann::json({{"level_id", "1_2"}, {"attempt", 3}}));
+  EXPECT_EQ(events[2]["event_type"], "banner_started");
+  EXPECT_FALSE(events[2].contains("event_properties")) << "no map is not an empty map";
 
   std::set<std::string> insertIds;
   for (const nlohmann::json& event : events) {
@@ -56,6 +56,9 @@ TEST(ProductAnalyticsTest, DeliversEveryEventWithItsEnvelope) {
     EXPECT_LE(event["time"].get<std::int64_t>(), after);
     EXPECT_EQ(event["session_id"], client.sessionId());
     EXPECT_EQ(event["device_id"], DeviceUniqueIdentifier());
+    EXPECT_EQ(event["platform"], "Linux");
+    EXPECT_EQ(event["os_name"], "linux");
+    EXPECT_EQ(event["app_version"], "1.0.0");
   }
   EXPECT_EQ(insertIds.size(), events.size());
   EXPECT_GE(client.sessionId(), before);
@@ -64,7 +67,7 @@ TEST(ProductAnalyticsTest, DeliversEveryEventWithItsEnvelope) {
   EXPECT_EQ(client.queuedEvents(), 0u) << "delivered events leave the queue";
 }
 
-TEST(ProductAnalyticsTest, UserPropertyChangesAreQueuedAsRecords) {
+TEST(ProductAnalyticsTest, UserPropertyChangesAreQueuedAsIdentifyOperations) {
   TestEngine game;
   ProductAnalytics& client = ProductAnalytics::Instance();
   ASSERT_EQ(client.Initialize(kKey), "");
@@ -75,17 +78,15 @@ TEST(ProductAnalyticsTest, UserPropertyChangesAreQueuedAsRecords) {
   client.AppendUserProperty("cars", "pickup");
 
   const std::vector<nlohmann::json> expected = {
-      {{"operation", "set"}, {"name", "league"}, {"value", "gold"}},
-      {{"operation", "set_once"}, {"name", "first_stage"}, {"value", "1"}},
-      {{"operation", "unset"}, {"name", "league"}},
-      {{"operation", "add"}, {"name", "wins"}, {"value", "2"}},
-      {{"operation", "append"}, {"name", "cars"}, {"value", "pickup"}},
+      {{"$set", {{"league", "gold"}}}},    {{"$setOnce", {{"first_stage", "1"}}}},
+      {{"$unset", {{"league", "-"}}}},     {{"$add", {{"wins", "2"}}}},
+      {{"$append", {{"cars", "pickup"}}}},
   };
   const std::vector<nlohmann::json> queued = QueuedEvents(QueueFile(game));
   ASSERT_EQ(queued.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(queued[i]["event"], "[client] user property");
-    EXPECT_EQ(queued[i]["user_property"], expected[i]);
+    EXPECT_EQ(queued[i]["event_type"], "$identify");
+    EXPECT_EQ(queued[i]["user_properties"], expected[i]);
   }
 }
 
@@ -149,8 +150,8 @@ TEST(ProductAnalyticsTest, TheSessionEndsWhenTheEngineStops) {
   }
   const std::vector<nlohmann::json> queued = QueuedEvents(data.path() / kProductAnalyticsQueueFile);
   ASSERT_EQ(queued.size(), 2u);
-  EXPECT_EQ(queued[0]["event"], "[client] session start");
-  EXPECT_EQ(queued[1]["event"], "[client] session end");
+  EXPECT_EQ(queued[0]["event_type"], "[client] session start");
+  EXPECT_EQ(queued[1]["event_type"], "[client] session end");
   EXPECT_EQ(queued[1]["session_id"], session);
 }
 

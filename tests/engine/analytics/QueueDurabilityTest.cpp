@@ -6,6 +6,7 @@
 
 #include "engine/analytics/AnalyticsChannel.h"
 #include "engine/analytics/ProductAnalytics.h"
+#include "engine/analytics/ProductAnalyticsFormat.h"
 #include "tests/engine/analytics/AnalyticsTestServer.h"
 #include "tests/engine/analytics/QueuedEvents.h"
 #include "tests/engine/analytics/RunUntil.h"
@@ -63,7 +64,7 @@ TEST(QueueDurabilityTest, EventsOfAKilledProcessAreDeliveredOnTheNextStart) {
   ASSERT_EQ(ProductAnalytics::Instance().Initialize(kKey), "");
   ASSERT_TRUE(RunUntil(game, [&] { return server.accepted().size() == 3; }));
   EXPECT_EQ(InsertIds(server.accepted()), InsertIds(left));
-  EXPECT_EQ(server.accepted()[2]["event"], "c");
+  EXPECT_EQ(server.accepted()[2]["event_type"], "c");
 }
 
 TEST(QueueDurabilityTest, WithoutAnAddressEventsWaitForARunThatHasOne) {
@@ -82,7 +83,7 @@ TEST(QueueDurabilityTest, WithoutAnAddressEventsWaitForARunThatHasOne) {
   EXPECT_TRUE(server.batches().empty()) << "no key yet, so nothing goes out";
   ASSERT_EQ(client.Initialize(kKey), "");
   ASSERT_TRUE(RunUntil(game, [&] { return server.accepted().size() == 1; }));
-  EXPECT_EQ(server.accepted()[0]["event"], "offline");
+  EXPECT_EQ(server.accepted()[0]["event_type"], "offline");
 }
 
 TEST(QueueDurabilityTest, AFullQueueDropsTheOldestAndCountsThem) {
@@ -92,10 +93,11 @@ TEST(QueueDurabilityTest, AFullQueueDropsTheOldestAndCountsThem) {
   options.queueFile = game.dataDir() / "capped.db";
   options.delivery.service = "CAPPED";
   options.delivery.capacity = 5;
+  options.format = std::make_unique<ProductAnalyticsFormat>();
   AnalyticsChannel channel(std::move(options));
-  for (int i = 0; i < 8; ++i) channel.Enqueue({{"event", "e" + std::to_string(i)}}, 1);
+  for (int i = 0; i < 8; ++i) channel.Enqueue({{"event_type", "e" + std::to_string(i)}});
   ASSERT_TRUE(RunUntil(game, [&] { return channel.stats().overflowed == 3; }));
-  channel.FlushLog();
+  channel.EndOfFrame();
 
   EXPECT_EQ(QueuedEventNames(game.dataDir() / "capped.db"),
             (std::vector<std::string>{"e3", "e4", "e5", "e6", "e7"}));

@@ -28,7 +28,8 @@ inline std::vector<nlohmann::json> QueuedEvents(const std::filesystem::path& fil
 // The names of those events.
 inline std::vector<std::string> QueuedEventNames(const std::filesystem::path& file) {
   std::vector<std::string> names;
-  for (const nlohmann::json& event : QueuedEvents(file)) names.push_back(event.value("event", ""));
+  for (const nlohmann::json& event : QueuedEvents(file))
+    names.push_back(event.value("event_type", ""));
   return names;
 }
 

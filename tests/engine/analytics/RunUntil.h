@@ -23,6 +23,18 @@ inline bool RunUntil(TestEngine& game, const std::function<bool()>& done,
   return true;
 }
 
+// Waits for the delivery thread alone, without running a frame, so the game's clock stands
+// still meanwhile; the answer is whether `done` came true within a generous real-time limit.
+inline bool WaitWithoutFrames(const std::function<bool()>& done,
+                              std::chrono::seconds limit = std::chrono::seconds(20)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 // Settings for a test run that delivers to `url` and retries quickly.
 inline std::map<std::string, std::string> DeliverySettings(const std::string& url) {
   return {{"headless", "1"},

@@ -39,11 +39,11 @@ class AdsManagerTest : public testing::MainSceneRun {
     std::vector<std::string> lines;
     for (const nlohmann::json& event :
          engine::testing::QueuedEvents(game.dataDir() / engine::kProductAnalyticsQueueFile)) {
-      const std::string name = event.value("event", "");
+      const std::string name = event.value("event_type", "");
       if (name.find("interstitial") == std::string::npos &&
           name.find("rewarded") == std::string::npos && name.find("banner") == std::string::npos)
         continue;
-      const nlohmann::json properties = event.value("properties", nlohmann::json::object());
+      const nlohmann::json properties = event.value("event_properties", nlohmann::json::object());
       lines.push_back(properties.contains("placement")
                           ? name + " " + properties["placement"].get<std::string>()
                           : name);
@@ -55,9 +55,9 @@ class AdsManagerTest : public testing::MainSceneRun {
     std::vector<std::string> lines;
     for (const nlohmann::json& event :
          engine::testing::QueuedEvents(game.dataDir() / engine::kGameAnalyticsQueueFile))
-      if (event.value("category", "") == "ad")
-        lines.push_back(event.value("action", "") + " " + event.value("ad_type", "") + " " +
-                        event.value("placement", ""));
+      if (event.value("category", "") == "ads")
+        lines.push_back(event.value("ad_action", "") + " " + event.value("ad_type", "") + " " +
+                        event.value("ad_placement", ""));
     return lines;
   }
   static float Money() { return engine::CurrentSaveStore().LoadFloat(Saves::MONEY_SAVEKEY, 0.0f); }

@@ -98,11 +98,11 @@ TEST_F(AmplitudeHelperCatalogueTest, EachCatalogueOperationSendsItsEvent) {
   for (const Case& c : cases) {
     const std::vector<nlohmann::json> sent = Sent(c.operation);
     ASSERT_EQ(sent.size(), 1u) << c.event;
-    EXPECT_EQ(sent[0]["event"], c.event);
+    EXPECT_EQ(sent[0]["event_type"], c.event);
     if (c.properties)
-      EXPECT_EQ(sent[0]["properties"], *c.properties) << c.event;
+      EXPECT_EQ(sent[0]["event_properties"], *c.properties) << c.event;
     else
-      EXPECT_FALSE(sent[0].contains("properties")) << c.event;
+      EXPECT_FALSE(sent[0].contains("event_properties")) << c.event;
   }
 }
 
@@ -122,8 +122,8 @@ TEST(AmplitudeHelperTest, CountsItsOwnSessionsInThePreferenceStore) {
   game.Frame();
   const std::vector<nlohmann::json> events = GameEvents(game, firstRun);
   ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0]["event"], "session_start");
-  EXPECT_EQ(events[0]["properties"]["session_count"], 1);
+  EXPECT_EQ(events[0]["event_type"], "session_start");
+  EXPECT_EQ(events[0]["event_properties"]["session_count"], 1);
   EXPECT_EQ(engine::CurrentPreferenceStore().Find("session_count"), 2);
 }
 
@@ -147,8 +147,8 @@ TEST(AmplitudeHelperTest, BeforeItsStartUpItSendsAndLogsNothing) {
   helper.enabled(true);
   const std::vector<nlohmann::json> events = GameEvents(game);
   ASSERT_EQ(events.size(), 2u) << "its start-up ran at the first enable";
-  EXPECT_EQ(events[0]["event"], "session_first");
-  EXPECT_EQ(events[1]["event"], "session_start");
+  EXPECT_EQ(events[0]["event_type"], "session_first");
+  EXPECT_EQ(events[1]["event_type"], "session_start");
 }
 
 TEST(AmplitudeHelperTest, ItsOwnStartUpWithAnEmptyKeyLeavesTheClientDownAndSendsNothing) {

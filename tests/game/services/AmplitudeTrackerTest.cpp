@@ -60,8 +60,8 @@ TEST(AmplitudeTrackerTest, CountsSessionsAcrossTwoStartsOnAFreshInstall) {
     CreateTracker();
     const std::vector<nlohmann::json> events = GameEvents(game, firstRunEvents);
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0]["event"], "session_start");
-    EXPECT_EQ(events[0]["properties"]["session_count"], 1);
+    EXPECT_EQ(events[0]["event_type"], "session_start");
+    EXPECT_EQ(events[0]["event_properties"]["session_count"], 1);
     EXPECT_EQ(StoredSessionCount(), engine::StoredValue(2));
   }
 }
@@ -117,8 +117,8 @@ TEST(AmplitudeTrackerTest, LevelEventsNameTheirPropertyByTheLevelType) {
   tracker.LogLevelEvents("level_started", 3, "level_id");
   const std::vector<nlohmann::json> events = GameEvents(game);
   ASSERT_EQ(events.size(), before + 1);
-  EXPECT_EQ(events.back()["event"], "level_started");
-  EXPECT_EQ(events.back()["properties"], nlohmann::json({{"level_id", 3}}));
+  EXPECT_EQ(events.back()["event_type"], "level_started");
+  EXPECT_EQ(events.back()["event_properties"], nlohmann::json({{"level_id", 3}}));
 }
 
 TEST(AmplitudeTrackerTest, UserPropertiesReachTheClientOrExplainWhyNot) {
@@ -129,15 +129,11 @@ TEST(AmplitudeTrackerTest, UserPropertiesReachTheClientOrExplainWhyNot) {
     std::string error;                     // else the line written
   };
   const std::vector<Case> cases = {
-      {Type::Set, "gold",
-       nlohmann::json{{"operation", "set"}, {"name", "league"}, {"value", "gold"}}, ""},
-      {Type::SetOnce, "gold",
-       nlohmann::json{{"operation", "set_once"}, {"name", "league"}, {"value", "gold"}}, ""},
-      {Type::Add, "2", nlohmann::json{{"operation", "add"}, {"name", "league"}, {"value", "2"}},
-       ""},
-      {Type::Append, "b",
-       nlohmann::json{{"operation", "append"}, {"name", "league"}, {"value", "b"}}, ""},
-      {Type::Unset, "", nlohmann::json{{"operation", "unset"}, {"name", "league"}}, ""},
+      {Type::Set, "gold", nlohmann::json{{"$set", {{"league", "gold"}}}}, ""},
+      {Type::SetOnce, "gold", nlohmann::json{{"$setOnce", {{"league", "gold"}}}}, ""},
+      {Type::Add, "2", nlohmann::json{{"$add", {{"league", "2"}}}}, ""},
+      {Type::Append, "b", nlohmann::json{{"$append", {{"league", "b"}}}}, ""},
+      {Type::Unset, "", nlohmann::json{{"$unset", {{"league", "-"}}}}, ""},
       {Type::Set, "", std::nullopt,
        "AMPLITUDE ERROR -> SetCustomUserProperties() -> The propertieValue atribute can't be "
        "empty!"},
@@ -155,7 +151,8 @@ TEST(AmplitudeTrackerTest, UserPropertiesReachTheClientOrExplainWhyNot) {
     const std::vector<nlohmann::json> queued = Queued(game);
     if (c.change) {
       ASSERT_EQ(queued.size(), before + 1);
-      EXPECT_EQ(queued.back()["user_property"], *c.change);
+      EXPECT_EQ(queued.back()["event_type"], "$identify");
+      EXPECT_EQ(queued.back()["user_properties"], *c.change);
       EXPECT_TRUE(log.lines().empty());
     } else {
       EXPECT_EQ(queued.size(), before);
@@ -178,7 +175,7 @@ TEST(AmplitudeTrackerTest, SessionDataAndOptingOutGoThroughTheClient) {
   EXPECT_EQ(Queued(game).size(), before);
   tracker.ChangeAmplitudeLoggingState(false);
   tracker.LogCustomEvent("level_completed");
-  EXPECT_EQ(Queued(game).back()["event"], "level_completed");
+  EXPECT_EQ(Queued(game).back()["event_type"], "level_completed");
 }
 
 TEST(AmplitudeTrackerTest, TheBootSceneReportsOneSessionAndKeepsTheTrackerAcrossTheLoad) {

@@ -5,7 +5,9 @@
 #include "engine/analytics/GameAnalytics.h"
 #include "engine/core/GameObject.h"
 #include "game/services/GameAnalitycsTracker.h"
+#include "tests/engine/analytics/GameAnalyticsTestServer.h"
 #include "tests/engine/analytics/QueuedEvents.h"
+#include "tests/engine/analytics/RunUntil.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestEngine.h"
 
@@ -40,8 +42,13 @@ class GameAnalitycsTrackerTest : public ::testing::Test {
     game_.Frame();
   }
 
+  // What the tracker queued, without the session's own start.
   std::vector<nlohmann::json> Queued() const {
-    return QueuedEvents(game_.dataDir() / engine::kGameAnalyticsQueueFile);
+    std::vector<nlohmann::json> events;
+    for (const nlohmann::json& event :
+         QueuedEvents(game_.dataDir() / engine::kGameAnalyticsQueueFile))
+      if (event.value("category", "") != "user") events.push_back(event);
+    return events;
   }
   const engine::KeyedTimers& Timers() const { return engine::GameAnalytics::Instance().timers(); }
 
@@ -90,13 +97,13 @@ TEST_F(GameAnalitycsTrackerTest, AdEventsCarryTheReasonOnlyWhenTheyAreErrors) {
   ASSERT_EQ(queued.size(), 3u);
   EXPECT_EQ(queued[0]["category"], "business");
   EXPECT_EQ(queued[0]["amount"], 199);
-  EXPECT_EQ(queued[0]["item_id"], "dynamite_pack");
-  EXPECT_EQ(queued[1]["action"], "show");
-  EXPECT_FALSE(queued[1].contains("no_ad_reason"));
-  EXPECT_FALSE(queued[1].contains("duration_ms"));
-  EXPECT_EQ(queued[2]["action"], "failed_show");
-  EXPECT_EQ(queued[2]["placement"], "level_failed_interstitial");
-  EXPECT_EQ(queued[2]["no_ad_reason"], "no_fill");
+  EXPECT_EQ(queued[0]["event_id"], "boost:dynamite_pack");
+  EXPECT_EQ(queued[1]["ad_action"], "show");
+  EXPECT_FALSE(queued[1].contains("ad_fail_show_reason"));
+  EXPECT_FALSE(queued[1].contains("ad_duration"));
+  EXPECT_EQ(queued[2]["ad_action"], "failed_show");
+  EXPECT_EQ(queued[2]["ad_placement"], "level_failed_interstitial");
+  EXPECT_EQ(queued[2]["ad_fail_show_reason"], "no_fill");
 }
 
 TEST_F(GameAnalitycsTrackerTest, WithNoPlacementTheElapsedTimeIsZeroAndNoTimerIsTouched) {
@@ -120,9 +127,9 @@ TEST_F(GameAnalitycsTrackerTest, ANewPlacementReplacesTheTimedOneAndTheEventRepo
 
   const std::vector<nlohmann::json> queued = Queued();
   ASSERT_EQ(queued.size(), 1u);
-  EXPECT_EQ(queued[0]["duration_ms"], 2000) << "the second placement's time";
-  EXPECT_EQ(queued[0]["placement"], "double_reward") << "the event's own placement is kept";
-  EXPECT_FALSE(queued[0].contains("no_ad_reason"));
+  EXPECT_EQ(queued[0]["ad_duration"], 2000) << "the second placement's time";
+  EXPECT_EQ(queued[0]["ad_placement"], "double_reward") << "the event's own placement is kept";
+  EXPECT_FALSE(queued[0].contains("ad_fail_show_reason"));
   EXPECT_FALSE(Timers().Contains("free_money_reward"));
   EXPECT_EQ(tracker_->GetElapsedTime(), 0) << "nothing is timed any more";
 }
@@ -136,6 +143,42 @@ TEST_F(GameAnalitycsTrackerTest, TimeWhileTheApplicationIsPausedDoesNotCount) {
   game_.engine().SetApplicationPaused(false);
   game_.RunFrames(2);
   EXPECT_EQ(tracker_->GetElapsedTime(), 1500);
+}
+
+// The tracker's events as the collector takes them: signed, compressed, after the session's
+// init, with the fields of their category.
+TEST(GameAnalitycsTrackerSetupTest, BusinessAndAdEventsReachTheCollectorWithTheirFields) {
+  engine::testing::GameAnalyticsTestServer server("tracker-game-key", "tracker-secret");
+  std::map<std::string, std::string> settings = engine::testing::DeliverySettings("");
+  settings["game_analytics_url"] = server.url();
+  settings["game_analytics_key"] = "tracker-game-key";
+  settings["game_analytics_secret"] = "tracker-secret";
+  TestEngine game({.settings = settings});
+  GameAnalitycsTracker& tracker =
+      engine::GameObject::Create("tracker").AddComponent<GameAnalitycsTracker>();
+  game.Frame();
+  ASSERT_TRUE(tracker.Initialized());
+  tracker.SendBusinessEvent({"USD", 199, "boost", "dynamite_pack", "shop"});
+  tracker.StartTrakingTime("double_reward");
+  game.RunFor(1.5);
+  tracker.SendAdEventWithTimeTracking({AdAction::RewardReceived, AdType::RewardedVideo, "mediation",
+                                       "double_reward", false, AdError::Undefined});
+  ASSERT_TRUE(engine::testing::RunUntil(game, [&] { return server.accepted().size() == 3; }));
+
+  EXPECT_TRUE(server.refusals().empty());
+  const nlohmann::json business = server.accepted("business").at(0);
+  EXPECT_EQ(business["event_id"], "boost:dynamite_pack");
+  EXPECT_EQ(business["amount"], 199);
+  EXPECT_EQ(business["currency"], "USD");
+  EXPECT_EQ(business["cart_type"], "shop");
+  EXPECT_EQ(business["transaction_num"], 1);
+  const nlohmann::json ad = server.accepted("ads").at(0);
+  EXPECT_EQ(ad["ad_action"], "reward_received");
+  EXPECT_EQ(ad["ad_type"], "rewarded_video");
+  EXPECT_EQ(ad["ad_sdk_name"], "mediation");
+  EXPECT_EQ(ad["ad_placement"], "double_reward");
+  EXPECT_GE(ad["ad_duration"].get<std::int64_t>(), 1500);
+  EXPECT_FALSE(ad.contains("ad_fail_show_reason"));
 }
 
 TEST(GameAnalitycsTrackerSetupTest, AFailedInitialisationIsReported) {

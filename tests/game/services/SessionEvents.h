@@ -21,7 +21,8 @@ inline std::vector<nlohmann::json> GameEvents(const engine::testing::TestEngine&
   const std::vector<nlohmann::json> queued =
       engine::testing::QueuedEvents(game.dataDir() / engine::kProductAnalyticsQueueFile);
   for (std::size_t i = skip; i < queued.size(); ++i)
-    if (!queued[i]["event"].get<std::string>().starts_with("[client]")) events.push_back(queued[i]);
+    if (!queued[i]["event_type"].get<std::string>().starts_with("[client]"))
+      events.push_back(queued[i]);
   return events;
 }
 
@@ -29,11 +30,11 @@ inline std::vector<nlohmann::json> GameEvents(const engine::testing::TestEngine&
 // "session_start" with the count before it was advanced and the device's identity.
 inline void ExpectFirstSession(const std::vector<nlohmann::json>& events) {
   ASSERT_EQ(events.size(), 2u);
-  EXPECT_EQ(events[0]["event"], "session_first");
-  EXPECT_FALSE(events[0].contains("properties"));
-  EXPECT_EQ(events[1]["event"], "session_start");
+  EXPECT_EQ(events[0]["event_type"], "session_first");
+  EXPECT_FALSE(events[0].contains("event_properties"));
+  EXPECT_EQ(events[1]["event_type"], "session_start");
   EXPECT_EQ(
-      events[1]["properties"],
+      events[1]["event_properties"],
       nlohmann::json({{"session_count", 0}, {"custom_id", engine::DeviceUniqueIdentifier()}}));
 }
 

@@ -89,8 +89,8 @@ inline std::vector<std::string> QueuedLevelIds(const std::filesystem::path& data
   std::vector<std::string> ids;
   for (const nlohmann::json& queued :
        engine::testing::QueuedEvents(dataDir / engine::kProductAnalyticsQueueFile)) {
-    if (queued.value("event", "") == event)
-      ids.push_back(queued["properties"].value("level_id", "(none)"));
+    if (queued.value("event_type", "") == event)
+      ids.push_back(queued["event_properties"].value("level_id", "(none)"));
   }
   return ids;
 }

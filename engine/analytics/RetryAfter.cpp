@@ -1,0 +1,31 @@
+#include "engine/analytics/RetryAfter.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+namespace engine {
+
+std::optional<std::chrono::milliseconds> ParseRetryAfter(std::string_view value, std::time_t now) {
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+  while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r'))
+    value.remove_suffix(1);
+  if (value.empty()) return std::nullopt;
+  if (std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    long long seconds = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+    // A number of seconds too long to hold is a wait longer than any run.
+    if (error == std::errc::result_out_of_range || seconds > 365LL * 24 * 3600)
+      seconds = 365LL * 24 * 3600;
+    else if (error != std::errc() || end != value.data() + value.size())
+      return std::nullopt;
+    return std::chrono::seconds(seconds);
+  }
+  const std::time_t due = curl_getdate(std::string(value).c_str(), &now);
+  if (due == -1) return std::nullopt;
+  return std::chrono::seconds(std::max<std::time_t>(0, due - now));
+}
+
+}  // namespace engine
