@@ -1,5 +1,6 @@
 // Loading the main scene from the authored content, and reloading it as every level attempt
-// does (tear down the old scene, read and build the new one, run Awake and OnEnable).
+// does (tear down the old scene, build the new one from the content read at the first load,
+// run Awake, OnEnable and, in the next frame, Start). "objects" counts the scene's objects.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -7,6 +8,8 @@
 
 #include "engine/content/SceneManager.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 
 namespace {
 
@@ -29,6 +32,8 @@ void MainSceneFirstLoad(benchmark::State& state) {
   for (auto _ : state) {
     engine::Engine game(Config(data));
     if (!engine::SceneManager::LoadSceneImmediately(kMainScene)) state.SkipWithError("load failed");
+    state.counters["objects"] =
+        static_cast<double>(engine::SceneManager::GetActiveScene().objects().size());
   }
   std::filesystem::remove_all(data);
 }
@@ -42,6 +47,8 @@ void MainSceneReload(benchmark::State& state) {
       engine::SceneManager::LoadScene(kMainScene);
       game.Frame();  // the load happens at the end of the frame
     }
+    state.counters["objects"] =
+        static_cast<double>(engine::SceneManager::GetActiveScene().objects().size());
   }
   std::filesystem::remove_all(data);
 }

@@ -15,6 +15,8 @@ constexpr std::string_view kExpected = "{ \"clip\": \"<path of a WAV file>\" } o
 class AudioClipCache final : public EngineService {
  public:
   std::shared_ptr<AudioClip> Load(const std::string& path, ReadContext& context) {
+    // A path written the way it is kept needs no second look at the disk.
+    if (auto found = clips_.find(path); found != clips_.end()) return found->second;
     const ContentLibrary& library = Engine::Current().Service<ContentLibrary>();
     const std::string key = library.CheckedPath(path, context);
     if (auto found = clips_.find(key); found != clips_.end()) return found->second;

@@ -16,19 +16,9 @@
 namespace engine {
 namespace {
 
-// Marks an asset as being read, so one that refers back to itself is caught, not recursed.
-class InProgress {
- public:
-  InProgress(std::vector<std::string>& list, std::string path) : list_(list) {
-    list_.push_back(std::move(path));
-  }
-  ~InProgress() { list_.pop_back(); }
-  InProgress(const InProgress&) = delete;
-  InProgress& operator=(const InProgress&) = delete;
-
- private:
-  std::vector<std::string>& list_;
-};
+std::string Normal(std::string_view path) {
+  return std::filesystem::path(path).lexically_normal().generic_string();
+}
 
 }  // namespace
 
@@ -46,24 +36,65 @@ auto ContentLibrary::Guarded(Read read) -> std::optional<decltype(read())> {
     return result;
   } catch (const ContentError& error) {
     --depth_;
-    for (std::size_t i = mark; i < added_.size(); ++i) {
-      const auto& [cache, path] = added_[i];
-      if (cache == Cache::Assets)
-        assets_.erase(path);
-      else
-        templates_.erase(path);
-    }
+    for (std::size_t i = mark; i < added_.size(); ++i) Drop(added_[i].first, added_[i].second);
     added_.resize(mark);
-    Log::Error(error.what());
+    lastError_ = error.what();
+    Log::Error(lastError_);
     return std::nullopt;
+  }
+}
+
+void ContentLibrary::Keep(Cache cache, const std::string& path) {
+  added_.emplace_back(cache, path);
+}
+
+void ContentLibrary::Drop(Cache cache, const std::string& path) {
+  switch (cache) {
+    case Cache::Scenes:
+      scenes_.erase(path);
+      break;
+    case Cache::Assets:
+      assets_.erase(path);
+      break;
+    case Cache::Templates:
+      templates_.erase(path);
+      break;
+  }
+  uses_.erase(path);
+}
+
+void ContentLibrary::Forget(std::string_view file) {
+  std::vector<std::string> pending{Normal(file)};
+  while (!pending.empty()) {
+    const std::string path = std::move(pending.back());
+    pending.pop_back();
+    const auto named = [&path](const auto& entry) { return Normal(entry.first) == path; };
+    std::erase_if(scenes_, named);
+    std::erase_if(assets_, named);
+    std::erase_if(templates_, named);
+    for (auto entry = uses_.begin(); entry != uses_.end();) {
+      if (named(*entry)) {
+        entry = uses_.erase(entry);
+        continue;
+      }
+      if (entry->second.contains(path)) pending.push_back(entry->first);
+      ++entry;
+    }
   }
 }
 
 std::optional<ContentLibrary::Objects> ContentLibrary::ReadObjects(std::string_view file) {
   return Guarded([&] {
-    const nlohmann::json document = ReadJsonFile(root_, file);
-    FileReadContext context(std::string(file), *this);
-    return ReadObjectFile(document, context);
+    const std::string path(file);
+    std::optional<Reading> reading;
+    auto kept = scenes_.find(path);
+    if (kept == scenes_.end()) {
+      reading.emplace(reading_, std::pair(Cache::Scenes, path));
+      kept = scenes_.emplace(path, ReadJsonFile(root_, path)).first;
+      Keep(Cache::Scenes, path);
+    }
+    FileReadContext context(path, *this);
+    return ReadObjectFile(kept->second, context);
   });
 }
 
@@ -85,23 +116,39 @@ std::string ContentLibrary::CheckedPath(std::string_view path, ReadContext& refe
   return normal.generic_string();
 }
 
+void ContentLibrary::NoteUse(std::string_view path) {
+  // A kept scene is only its text, read again at every load; a template or an asset holds
+  // what it was checked against.
+  if (!reading_.empty() && reading_.back().first != Cache::Scenes && reading_.back().second != path)
+    uses_[reading_.back().second].emplace(path);
+}
+
 std::shared_ptr<void> ContentLibrary::LoadAsset(std::string_view path, const TypeInfo& type,
                                                 ReadContext& referrer) {
-  const std::string key = CheckedPath(path, referrer);
-  if (auto found = assets_.find(key); found != assets_.end()) {
-    if (found->second.type != &type)
-      referrer.Fail("the path of a " + type.name + " asset (" + key + " holds a " +
-                    found->second.type->name + ")");
-    return found->second.value;
+  // A path written the way it is kept needs no second look at the disk.
+  auto found = assets_.find(path);
+  if (found == assets_.end()) {
+    const std::string key = CheckedPath(path, referrer);
+    found = assets_.find(key);
+    if (found == assets_.end()) {
+      NoteUse(key);
+      for (const auto& [cache, file] : reading_)
+        if (cache == Cache::Assets && file == key)
+          referrer.Fail("an asset that does not refer back to itself");
+      return ReadAsset(key, type, referrer);
+    }
   }
-  if (std::find(assetsInProgress_.begin(), assetsInProgress_.end(), key) != assetsInProgress_.end())
-    referrer.Fail("an asset that does not refer back to itself");
-  return ReadAsset(key, type, referrer);
+  NoteUse(found->first);
+  if (found->second.type != &type)
+    referrer.Fail("the path of a " + type.name + " asset (" + found->first + " holds a " +
+                  found->second.type->name + ")");
+  return found->second.value;
 }
 
 std::shared_ptr<void> ContentLibrary::ReadAsset(const std::string& path, const TypeInfo& type,
                                                 ReadContext& referrer) {
-  const InProgress marker(assetsInProgress_, path);
+  const Reading reading(reading_, {Cache::Assets, path});
+  Keep(Cache::Assets, path);
   const nlohmann::json document = ReadJsonFile(root_, path);
   FileReadContext context(path, *this);
   constexpr std::string_view kExpected = "{ \"type\": \"<record type>\", \"fields\": { } }";
@@ -124,17 +171,23 @@ std::shared_ptr<void> ContentLibrary::ReadAsset(const std::string& path, const T
     type.ReadFields(value.get(), document["fields"], context);
   }
   assets_.emplace(path, Asset{&type, value});
-  added_.emplace_back(Cache::Assets, path);
   return value;
 }
 
 TemplateRef ContentLibrary::LoadTemplate(std::string_view path, ReadContext& referrer) {
+  auto found = templates_.find(path);
+  if (found != templates_.end()) {
+    NoteUse(found->first);
+    return found->second;
+  }
   const std::string key = CheckedPath(path, referrer);
-  if (auto found = templates_.find(key); found != templates_.end()) return found->second;
-  // Cached before it is checked, so templates that refer to each other end the recursion.
+  NoteUse(key);
+  if (found = templates_.find(key); found != templates_.end()) return found->second;
+  const Reading reading(reading_, {Cache::Templates, key});
+  // Kept before it is checked, so templates that refer to each other end the recursion.
   auto loaded = std::make_shared<const Template>(key, ReadJsonFile(root_, key));
   templates_.emplace(key, loaded);
-  added_.emplace_back(Cache::Templates, key);
+  Keep(Cache::Templates, key);
   FileReadContext context(key, *this);
   if (ReadObjectFile(loaded->document(), context).empty()) {
     ReadScope scope(context, "objects");

@@ -2,12 +2,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/content/StringMap.h"
 #include "engine/core/EngineService.h"
 #include "engine/core/ReadContext.h"
 
@@ -18,8 +19,10 @@ class GameObject;
 struct TypeInfo;
 
 // The engine's view of content/: builds the objects of scene and template files and keeps the
-// data assets and templates they refer to, each loaded once per path and shared. A file that
-// fails leaves nothing behind, not even the assets and templates first loaded for it.
+// data assets and templates they refer to. Every file is read and parsed once per run: the
+// main scene is reloaded for every level attempt, and each load builds from the kept form. A
+// file that fails leaves nothing behind, not even the assets and templates first loaded for
+// it, so the next load reads them again.
 class ContentLibrary : public EngineService {
  public:
   // The current engine's content folder.
@@ -32,6 +35,13 @@ class ContentLibrary : public EngineService {
   // nothing.
   std::optional<Objects> ReadObjects(std::string_view file);
   std::optional<Objects> ReadObjects(const Template& source);
+  // The line of the last read that failed, empty when none has.
+  const std::string& lastError() const { return lastError_; }
+
+  // Drops what was kept of a file that changed on disk (a path relative to the content
+  // folder), and of every template and asset that was read through it, so their next use
+  // reads them again; the rest stays. Objects already built keep what they were built from.
+  void Forget(std::string_view file);
 
   // For field readers: `referrer` reports a bad path where it is written.
   std::shared_ptr<void> LoadAsset(std::string_view path, const TypeInfo& type,
@@ -47,22 +57,46 @@ class ContentLibrary : public EngineService {
     const TypeInfo* type;
     std::shared_ptr<void> value;
   };
-  enum class Cache { Assets, Templates };
+  enum class Cache { Scenes, Assets, Templates };
+  // A file being read from disk, on `reading_` while its read runs.
+  class Reading {
+   public:
+    Reading(std::vector<std::pair<Cache, std::string>>& list, std::pair<Cache, std::string> file)
+        : list_(list) {
+      list_.push_back(std::move(file));
+    }
+    ~Reading() { list_.pop_back(); }
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+   private:
+    std::vector<std::pair<Cache, std::string>>& list_;
+  };
 
   // Runs a read that may throw ContentError; on failure logs its line and forgets what the
   // read added to the caches.
   template <typename Read>
   auto Guarded(Read read) -> std::optional<decltype(read())>;
+  void Keep(Cache cache, const std::string& path);
+  void Drop(Cache cache, const std::string& path);
   std::shared_ptr<void> ReadAsset(const std::string& path, const TypeInfo& type,
                                   ReadContext& referrer);
+  // Notes that the file being read from disk uses `path` (normalised).
+  void NoteUse(std::string_view path);
 
   std::filesystem::path root_;
-  std::unordered_map<std::string, Asset> assets_;
-  std::unordered_map<std::string, std::shared_ptr<const Template>> templates_;
-  std::vector<std::string> assetsInProgress_;
+  StringMap<nlohmann::json> scenes_;
+  StringMap<Asset> assets_;
+  StringMap<std::shared_ptr<const Template>> templates_;
+  // The files each kept template and asset was read through, to forget it when one of them
+  // changes.
+  StringMap<StringSet> uses_;
+  // The files being read from disk now, innermost last.
+  std::vector<std::pair<Cache, std::string>> reading_;
   // Cache entries added since the outermost read began, to undo when it fails.
   std::vector<std::pair<Cache, std::string>> added_;
   int depth_ = 0;
+  std::string lastError_;
 };
 
 }  // namespace engine

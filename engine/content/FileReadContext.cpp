@@ -1,5 +1,7 @@
 #include "engine/content/FileReadContext.h"
 
+#include <algorithm>
+#include <charconv>
 #include <utility>
 
 #include "engine/content/ContentError.h"
@@ -9,17 +11,20 @@ namespace engine {
 namespace {
 
 // A key as a JSON pointer token: "~" and "/" are escaped.
-std::string PointerToken(std::string_view key) {
-  std::string token;
+void AppendPointerToken(std::string& pointer, std::string_view key) {
+  const auto plain = [](char c) { return c != '~' && c != '/'; };
+  if (std::all_of(key.begin(), key.end(), plain)) {
+    pointer += key;
+    return;
+  }
   for (char c : key) {
     if (c == '~')
-      token += "~0";
+      pointer += "~0";
     else if (c == '/')
-      token += "~1";
+      pointer += "~1";
     else
-      token += c;
+      pointer += c;
   }
-  return token;
 }
 
 }  // namespace
@@ -37,23 +42,30 @@ bool FileReadContext::IsReading(std::string_view file) const {
 }
 
 void FileReadContext::Fail(std::string_view expected) {
-  throw ContentError(file_, location(), expected);
+  throw ContentError(file_, location_, expected);
 }
 
 void FileReadContext::Enter(std::string_view key) {
-  path_.push_back(PointerToken(key));
+  steps_.push_back(location_.size());
+  location_ += '/';
+  AppendPointerToken(location_, key);
 }
 
 void FileReadContext::Enter(std::size_t index) {
-  path_.push_back(std::to_string(index));
+  steps_.push_back(location_.size());
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+  location_ += '/';
+  location_.append(digits, end);
 }
 
 void FileReadContext::Leave() {
-  path_.pop_back();
+  location_.resize(steps_.back());
+  steps_.pop_back();
 }
 
 GameObject& FileReadContext::FindObject(std::string_view id) {
-  auto found = objects_.find(std::string(id));
+  auto found = objects_.find(id);
   if (found == objects_.end()) Fail("the id of an object in this file");
   return *found->second;
 }
@@ -68,12 +80,6 @@ TemplateRef FileReadContext::LoadTemplate(std::string_view path) {
 
 bool FileReadContext::AddObject(std::string id, GameObject& object) {
   return objects_.emplace(std::move(id), &object).second;
-}
-
-std::string FileReadContext::location() const {
-  std::string pointer;
-  for (const std::string& token : path_) pointer += "/" + token;
-  return pointer;
 }
 
 }  // namespace engine

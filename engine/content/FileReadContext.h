@@ -2,9 +2,9 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/content/StringMap.h"
 #include "engine/core/ReadContext.h"
 
 namespace engine {
@@ -30,21 +30,20 @@ class FileReadContext final : public ReadContext {
 
   // Declares an object of this file; false when another one has the id already.
   bool AddObject(std::string id, GameObject& object);
-  const std::unordered_map<std::string, GameObject*>& objects() const { return objects_; }
+  const StringMap<GameObject*>& objects() const { return objects_; }
   ContentLibrary& library() { return library_; }
   const std::string& file() const { return file_; }
   // True when `file` is this file or one that nests it.
   bool IsReading(std::string_view file) const;
 
  private:
-  // The current location as a JSON pointer.
-  std::string location() const;
-
   std::string file_;
   ContentLibrary& library_;
   const FileReadContext* outer_ = nullptr;
-  std::vector<std::string> path_;  // escaped pointer tokens
-  std::unordered_map<std::string, GameObject*> objects_;
+  // The current location as a JSON pointer, and where each step into it began.
+  std::string location_;
+  std::vector<std::size_t> steps_;
+  StringMap<GameObject*> objects_;
 };
 
 }  // namespace engine

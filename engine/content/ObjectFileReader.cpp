@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "engine/content/FileReadContext.h"
@@ -20,23 +19,34 @@ constexpr std::string_view kObjectKeysExpected =
 
 // Where a component's fields stand in the file, for error locations: "components/<i>/fields" of
 // an object, or "fields/<type>" of a nested template's entry.
-using ScopePath = std::vector<std::variant<std::string, std::size_t>>;
+struct FieldsPlace {
+  std::size_t component = 0;
+  std::string_view overriddenType;  // the entry's key, for a nested template's override
+};
 
-class ScopePathGuard {
+class FieldsScope {
  public:
-  ScopePathGuard(ReadContext& context, const ScopePath& path)
-      : context_(context), depth_(path.size()) {
-    for (const auto& token : path) std::visit([&](const auto& key) { context_.Enter(key); }, token);
+  FieldsScope(ReadContext& context, const FieldsPlace& place) : context_(context) {
+    if (place.overriddenType.empty()) {
+      context_.Enter("components");
+      context_.Enter(place.component);
+      context_.Enter("fields");
+      depth_ = 3;
+    } else {
+      context_.Enter("fields");
+      context_.Enter(place.overriddenType);
+      depth_ = 2;
+    }
   }
-  ~ScopePathGuard() {
-    for (std::size_t i = 0; i < depth_; ++i) context_.Leave();
+  ~FieldsScope() {
+    for (int i = 0; i < depth_; ++i) context_.Leave();
   }
-  ScopePathGuard(const ScopePathGuard&) = delete;
-  ScopePathGuard& operator=(const ScopePathGuard&) = delete;
+  FieldsScope(const FieldsScope&) = delete;
+  FieldsScope& operator=(const FieldsScope&) = delete;
 
  private:
   ReadContext& context_;
-  std::size_t depth_;
+  int depth_ = 0;
 };
 
 constexpr std::string_view kInstanceKeysExpected =
@@ -45,7 +55,7 @@ constexpr std::string_view kInstanceKeysExpected =
 
 struct BuiltComponent {
   const nlohmann::json* fields;  // null when the content sets none
-  ScopePath scope;
+  FieldsPlace place;
   Component* component;
 };
 
@@ -108,16 +118,17 @@ std::vector<BuiltComponent> AddComponents(const nlohmann::json& entry, GameObjec
     constexpr std::string_view kExpected = "{ \"type\": \"<component type>\", \"fields\": { } }";
     if (!component.is_object() || !component.contains("type")) context.Fail(kExpected);
     codec::ExpectOnlyKeys(component, {"type", "fields"}, context, kExpected);
-    std::string typeName;
-    ReadOptional(component, "type", typeName, context);
-    const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
+    const nlohmann::json& typeName = *component.find("type");
+    const TypeInfo* type =
+        typeName.is_string() ? TypeRegistry::Instance().Find(typeName.get_ref<const std::string&>())
+                             : nullptr;
     if (!type || !type->addComponent) {
       ReadScope typeScope(context, "type");
       context.Fail("the name of a component type that content can add");
     }
     auto fields = component.find("fields");
-    built.push_back({fields == component.end() ? nullptr : &*fields,
-                     ScopePath{"components", i, "fields"}, &object.AddComponent(*type)});
+    built.push_back({fields == component.end() ? nullptr : &*fields, FieldsPlace{i, {}},
+                     &object.AddComponent(*type)});
   }
   return built;
 }
@@ -155,7 +166,7 @@ std::vector<BuiltComponent> FieldOverrides(const nlohmann::json& entry, GameObje
       ReadScope typeScope(context, typeName);
       context.Fail("the type of a component on the template's root object");
     }
-    overrides.push_back({&values, ScopePath{"fields", typeName}, match});
+    overrides.push_back({&values, FieldsPlace{0, typeName}, match});
   }
   return overrides;
 }
@@ -213,7 +224,7 @@ void PlaceObject(const BuiltObject& built, FileReadContext& context) {
 void ReadComponentFields(const BuiltObject& built, FileReadContext& context) {
   for (const BuiltComponent& component : built.components) {
     if (!component.fields) continue;
-    const ScopePathGuard scope(context, component.scope);
+    const FieldsScope scope(context, component.place);
     component.component->type()->ReadFields(component.component, *component.fields, context);
   }
 }

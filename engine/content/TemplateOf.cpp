@@ -32,7 +32,10 @@ bool RootHas(const Template& source, const TypeInfo& type, ReadContext& context,
 }  // namespace
 
 bool TemplateRootHas(const TemplateRef& source, const TypeInfo& type, ReadContext& context) {
-  return RootHas(*source, type, context, 0);
+  if (const bool* known = source->rootHas(type)) return *known;
+  const bool has = RootHas(*source, type, context, 0);
+  source->rootHas(type, has);
+  return has;
 }
 
 }  // namespace engine::detail

@@ -91,9 +91,13 @@ class TypeRegistry {
   std::unordered_map<std::type_index, const TypeInfo*> byType_;
 };
 
+// Looked up once a type has registered: the loader asks for every field it reads, and hashing
+// a type's name each time is most of the cost of a lookup. Registered types are never removed.
 template <typename T>
 const TypeInfo* TypeOf() {
-  return TypeRegistry::Instance().Find(std::type_index(typeid(T)));
+  static const TypeInfo* registered = nullptr;
+  if (!registered) registered = TypeRegistry::Instance().Find(std::type_index(typeid(T)));
+  return registered;
 }
 
 }  // namespace engine
