@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "app/Recording.h"
 #include "app/SavedState.h"
 
+#include "engine/content/ContentWatcher.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -60,6 +63,10 @@ struct Display {
   }
   void Present() {
     if (renderer) window->Present();
+  }
+  // Drawn over the game until it is empty again.
+  void Notice(const std::string& line) {
+    if (renderer) renderer->notice(line);
   }
 };
 
@@ -146,19 +153,30 @@ int RunGame(const Options& requested) {
         [&recorded](const engine::RecordedInput& input) { recorded.push_back(input); });
   if (replay) game.Service<engine::InputService>().Replay(replay->events);
   if (options.autoplay) game.Service<game::AutoPlayer>(*options.autoplay, seed);
-  if (!engine::SceneManager::LoadSceneImmediately(0)) return 1;
+  // A scene that fails to load ends a run without a window, with its one error line. At the
+  // window the line is shown over the scene before, which plays on; with --watch the next good
+  // edit loads.
+  const bool failureEndsTheRun = !display.renderer && !options.watch;
+  const auto badContent = [&] { return failureEndsTheRun && engine::SceneManager::loadFailed(); };
+  if (!engine::SceneManager::LoadSceneImmediately(0) && failureEndsTheRun) return 1;
+
+  std::optional<engine::ContentWatcher> watcher;
+  if (options.watch) watcher.emplace(options.contentDir);
+  int frames = 0;
+  const auto frame = [&] {
+    if (watcher) {
+      const std::vector<std::string> changed = watcher->Poll(game.time().unscaledTime);
+      if (!changed.empty()) engine::SceneManager::ContentChanged(changed);
+    }
+    display.Notice(engine::SceneManager::loadError());
+    game.Frame();
+    ++frames;
+  };
 
   const std::optional<double> seconds =
       options.seconds ? options.seconds : (screenshot ? std::optional(3.0) : std::nullopt);
-  // A scene that fails to load ends a run without a window, with its one error line; at the
-  // window the player sees the game carry on in the scene before.
-  const auto badContent = [&] { return !display.renderer && engine::SceneManager::loadFailed(); };
-  int frames = 0;
   if (replay) {
-    while (frames < replay->frames && !stopRequested && !badContent()) {
-      game.Frame();
-      ++frames;
-    }
+    while (frames < replay->frames && !stopRequested && !badContent()) frame();
   } else if (seconds) {
     // Simulated time, as fast as the CPU allows.
     auto running = [&] {
@@ -166,8 +184,7 @@ int RunGame(const Options& requested) {
              !game.quitRequested() && !badContent();
     };
     while (running()) {
-      game.Frame();
-      ++frames;
+      frame();
       // The picture is of the last frame, read before it is presented.
       if (screenshot && !running()) {
         std::string error;
@@ -183,8 +200,7 @@ int RunGame(const Options& requested) {
     // one.
     auto next = std::chrono::steady_clock::now();
     while (!stopRequested && !game.quitRequested() && !badContent()) {
-      game.Frame();
-      ++frames;
+      frame();
       display.Present();
       const int target = engine::FrameSettings::targetFrameRate();
       next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -192,7 +208,8 @@ int RunGame(const Options& requested) {
       std::this_thread::sleep_until(next);
     }
   }
-  int status = badContent() ? 1 : 0;
+  // A run that ends on content that would not load says so, also at the window.
+  int status = engine::SceneManager::loadFailed() ? 1 : 0;
   if (!options.record.empty()) {
     std::string error;
     Recording recording;

@@ -56,6 +56,8 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments,
     std::string text;
     if (argument == "--headless") {
       options.headless = true;
+    } else if (argument == "--watch") {
+      options.watch = true;
     } else if (argument == "--print-state") {
       options.printState = true;
     } else if (argument == "--reset-state") {
@@ -144,6 +146,8 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments,
     result.error = "--screenshot draws the game and --headless draws nothing: choose one";
   if (!options.replay.empty() && (options.autoplay || !options.record.empty()))
     result.error = "--replay plays the recorded touches: it takes no --autoplay or --record";
+  if (!options.replay.empty() && options.watch)
+    result.error = "--replay plays the content it was recorded with: it takes no --watch";
   return result;
 }
 
@@ -165,6 +169,8 @@ std::string UsageText() {
   --record F        write the seed, the content's digest and every input event to F, and
                     print the run's digest at the end
   --replay F        play the recording F back headless and print the same digest
+  --watch           load the scene again when a file under the content folder changes;
+                    a broken edit keeps the running scene and prints its content error
   --print-state     print the saved state as JSON and exit
   --reset-state     delete the saved state first, as on a fresh install
   --analytics-url U where product-analytics events are sent (also KORVANDEL_ANALYTICS_URL);

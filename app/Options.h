@@ -31,6 +31,8 @@ struct Options {
   // Where --record writes the run's input, and the recording --replay plays back headless.
   std::filesystem::path record;
   std::filesystem::path replay;
+  // Load the scene again whenever a file under the content folder changes.
+  bool watch = false;
   bool printState = false;
   bool resetState = false;
   bool help = false;

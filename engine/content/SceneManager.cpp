@@ -7,6 +7,7 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
@@ -22,7 +23,15 @@ class SceneLoading final : public EngineService {
         builds_(BuildList::Read(Engine::Current().config().contentRoot)) {}
 
   const BuildList& builds() const { return builds_; }
-  bool failed() const { return failed_; }
+  bool failed() const { return failure_.has_value(); }
+  const std::string& error() const {
+    static const std::string none;
+    return failure_ ? failure_->line : none;
+  }
+  // The scene to load again after an edit: the one that failed, else the one playing.
+  int sceneToReload() const {
+    return failure_ ? failure_->buildIndex : Engine::Current().world().activeScene().buildIndex();
+  }
 
   bool Queue(int buildIndex) {
     if (!builds_.Contains(buildIndex)) return false;
@@ -33,11 +42,13 @@ class SceneLoading final : public EngineService {
   bool Load(int buildIndex) {
     if (!builds_.Contains(buildIndex)) return false;
     Engine& engine = Engine::Current();
-    auto objects = engine.Service<ContentLibrary>().ReadObjects(builds_.path(buildIndex));
+    ContentLibrary& library = engine.Service<ContentLibrary>();
+    auto objects = library.ReadObjects(builds_.path(buildIndex));
     if (!objects) {
-      failed_ = true;
+      failure_ = Failure{buildIndex, library.lastError()};
       return false;
     }
+    failure_.reset();
     World& world = engine.world();
     Scene& scene = world.ReplaceActiveScene(builds_.name(buildIndex), buildIndex);
     world.Adopt(scene, std::move(*objects));
@@ -52,9 +63,14 @@ class SceneLoading final : public EngineService {
   }
 
  private:
+  struct Failure {
+    int buildIndex;
+    std::string line;
+  };
+
   BuildList builds_;
   std::optional<int> pending_;
-  bool failed_ = false;
+  std::optional<Failure> failure_;
 };
 
 SceneLoading& Loading() {
@@ -77,6 +93,22 @@ bool SceneManager::LoadSceneImmediately(int buildIndex) {
 
 bool SceneManager::loadFailed() {
   return Loading().failed();
+}
+
+const std::string& SceneManager::loadError() {
+  return Loading().error();
+}
+
+void SceneManager::ContentChanged(const std::vector<std::string>& files) {
+  ContentLibrary& library = Engine::Current().Service<ContentLibrary>();
+  std::string names;
+  for (const std::string& file : files) {
+    library.Forget(file);
+    names += (names.empty() ? "" : ", ") + file;
+  }
+  const int scene = Loading().sceneToReload();
+  if (!Loading().Queue(scene)) return;
+  Log::Info("CONTENT -> " + names + " changed: " + Loading().builds().name(scene) + " loads again");
 }
 
 Scene& SceneManager::GetActiveScene() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -19,9 +21,17 @@ class SceneManager {
   // the build list or the file is bad.
   static bool LoadSceneImmediately(int buildIndex);
 
-  // Whether a scene load of this engine failed on bad content (its line is in the log): a
-  // headless run stops on it rather than play on in the scene before.
+  // Whether the last scene load of this engine failed on bad content: a headless run stops on
+  // it rather than play on in the scene before, the windowed game shows the line. A later load
+  // that works clears it.
   static bool loadFailed();
+  // The content error line of that failed load; empty when the last load worked.
+  static const std::string& loadError();
+
+  // Files under the content folder changed on disk (paths relative to it): forgets what was
+  // kept of them and loads again the scene whose load failed last, else the active scene, at
+  // the end of the frame. A broken edit keeps the running scene and logs its line.
+  static void ContentChanged(const std::vector<std::string>& files);
 
   static Scene& GetActiveScene();
   static int sceneCountInBuildSettings();

@@ -104,6 +104,7 @@ TEST(PlayerProgramTest, BadOptionsGiveOneLineAndStatusTwo) {
                                                        {"--headless", "--screenshot", "a.png"},
                                                        {"--autoplay", "wildly"},
                                                        {"--replay", "run.json", "--autoplay"},
+                                                       {"--replay", "run.json", "--watch"},
                                                        {"--headless", "--content", "/nowhere/k"}};
   for (const auto& arguments : cases) {
     const ProcessResult run = RunGameBinary(arguments);
@@ -116,9 +117,9 @@ TEST(PlayerProgramTest, BadOptionsGiveOneLineAndStatusTwo) {
 TEST(PlayerProgramTest, HelpListsTheOptions) {
   const ProcessResult help = RunGameBinary({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* option :
-       {"--headless", "--data-dir", "--seed", "--seconds", "--fps", "--print-state",
-        "--reset-state", "--window", "--screenshot", "--autoplay", "--record", "--replay"})
+  for (const char* option : {"--headless", "--data-dir", "--seed", "--seconds", "--fps",
+                             "--print-state", "--reset-state", "--window", "--screenshot",
+                             "--autoplay", "--record", "--replay", "--watch"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
@@ -128,8 +129,8 @@ TEST(PlayerProgramTest, HelpListsTheOptions) {
 namespace korvandel::testing {
 namespace {
 
-TEST(PlayerProgramTest, ABrokenMainSceneEndsAHeadlessRunWithItsLineAndStatusOne) {
-  TempDir content;
+// A copy of the game's content whose main scene has a field of the wrong kind.
+void CopyContentWithABrokenMainScene(const TempDir& content) {
   std::filesystem::copy(KORVANDEL_CONTENT_DIR, content.path(),
                         std::filesystem::copy_options::recursive);
   const std::filesystem::path scene = content.path() / "scenes/MainScene.json";
@@ -139,7 +140,11 @@ TEST(PlayerProgramTest, ABrokenMainSceneEndsAHeadlessRunWithItsLineAndStatusOne)
   ASSERT_NE(text.find(good), std::string::npos);
   text.replace(text.find(good), good.size(), "\"_delayToCarEnter\": \"soon\"");
   std::ofstream(scene) << text;
+}
 
+TEST(PlayerProgramTest, ABrokenMainSceneEndsAHeadlessRunWithItsLineAndStatusOne) {
+  TempDir content;
+  CopyContentWithABrokenMainScene(content);
   TempDir data;
   const ProcessResult run = RunGameBinary({"--headless", "--seconds", "5", "--content",
                                            content.path().string(), "--data-dir", data.path()});
@@ -147,6 +152,22 @@ TEST(PlayerProgramTest, ABrokenMainSceneEndsAHeadlessRunWithItsLineAndStatusOne)
   EXPECT_NE(run.err.find("CONTENT ERROR -> scenes/MainScene.json "), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("/fields/_delayToCarEnter: expected a number"), std::string::npos)
       << run.err;
+}
+
+// The windowed game shows the line instead and goes on drawing (here until its picture is
+// taken); the run still ends with status 1, as the content would not load.
+TEST(PlayerProgramTest, ABrokenMainSceneAtTheWindowIsShownAndTheGameGoesOn) {
+  TempDir content;
+  CopyContentWithABrokenMainScene(content);
+  TempDir data;
+  const std::filesystem::path picture = data.path() / "error.png";
+  const ProcessResult run =
+      RunGameBinary({"--screenshot", picture.string(), "--seconds", "0.5", "--content",
+                     content.path().string(), "--data-dir", data.path()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(std::filesystem::is_regular_file(picture)) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_NE(run.err.find("CONTENT ERROR -> scenes/MainScene.json "), std::string::npos) << run.err;
 }
 
 }  // namespace

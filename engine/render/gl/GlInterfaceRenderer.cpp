@@ -73,6 +73,28 @@ void GlInterfaceRenderer::Render(int width, int height, GlFrameStats& stats) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+void GlInterfaceRenderer::DrawNotice(std::string_view text, int width, int height,
+                                     GlFrameStats& stats) {
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  const int callsBefore = quads_.drawCalls();
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  quads_.Begin(glm::ortho(0.0f, w, 0.0f, h));
+  const float bottom = h * 0.3f, top = h * 0.7f;
+  quads_.Add({Vector3(0.0f, bottom, 0.0f), Vector3(0.0f, top, 0.0f), Vector3(w, top, 0.0f),
+              Vector3(w, bottom, 0.0f)},
+             Color{0.0f, 0.0f, 0.0f, 0.85f}, QuadMode::Plain);
+  stats.triangles += 2;
+  const float margin = w * 0.06f;
+  font_.Draw(quads_, text, std::max(12.0f, w / 28.0f), Vector2(margin, bottom + margin),
+             Vector2(w - margin, top - margin), TextPlacement{0.5f, 0.5f},
+             Color{1.0f, 0.85f, 0.4f, 1.0f});
+  quads_.Flush();
+  stats.drawCalls += quads_.drawCalls() - callsBefore;
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 void GlInterfaceRenderer::DrawElement(GameObject& object, float alpha, GlFrameStats& stats) {
   if (!object.activeSelf()) return;
   alpha *= OwnGroupAlpha(object);

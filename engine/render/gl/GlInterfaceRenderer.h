@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/render/gl/GlFont.h"
 #include "engine/render/gl/GlFrameStats.h"
@@ -22,6 +23,9 @@ class GlInterfaceRenderer {
 
   bool Build(std::string& error);
   void Render(int width, int height, GlFrameStats& stats);
+  // A line of the player program's over everything (a scene that could not be loaded): light
+  // text on a dark band across the middle of the window, wrapped to its width.
+  void DrawNotice(std::string_view text, int width, int height, GlFrameStats& stats);
 
  private:
   void DrawElement(GameObject& object, float alpha, GlFrameStats& stats);

@@ -63,6 +63,7 @@ void GlRenderer::RenderFrame() {
     world_->Clear();
   }
   interface_->Render(width, height, stats);
+  if (!notice_.empty()) interface_->DrawNotice(notice_, width, height, stats);
   lastFrame_ = stats;
 }
 

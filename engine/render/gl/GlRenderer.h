@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EngineService.h"
@@ -31,6 +32,9 @@ class GlRenderer final : public EngineService {
 
   void OnPhase(FramePhase phase) override;
   void RenderFrame();
+  // A line drawn over every frame until it is set empty again: the player program's word that
+  // something is wrong (a scene that could not be loaded).
+  void notice(std::string text) { notice_ = std::move(text); }
   const GlFrameStats& lastFrame() const { return lastFrame_; }
   // Waits until the GPU has finished what it was given, for measuring a whole frame.
   void Finish() const;
@@ -49,6 +53,7 @@ class GlRenderer final : public EngineService {
   std::unique_ptr<GlInterfaceRenderer> interface_;
   std::unique_ptr<GlRenderTarget> scene_;
   GlFrameStats lastFrame_;
+  std::string notice_;
 };
 
 }  // namespace engine::gl

@@ -147,5 +147,36 @@ TEST_F(GlRendererTest, ALoweredRenderResolutionStillFillsTheWindow) {
   EXPECT_EQ(Screen::renderWidth(), Screen::width()) << "never more than the screen";
 }
 
+// The player program's word over the game (a scene that would not load): a dark band with
+// the line in light letters, over whatever the frame shows, gone once the notice is empty.
+TEST_F(GlRendererTest, ANoticeIsALightLineOnADarkBandUntilItIsEmpty) {
+  auto view = Open(std::string(kCamera) + "," + kRoad);
+  ASSERT_TRUE(view->ready()) << view->error();
+  view->Frames(1);
+  const std::vector<unsigned char> plain = view->pixels();
+  const Rgb top = view->At(135, 470);
+  const auto letterPixels = [&] {
+    int count = 0;
+    for (int y = 150; y < 330; ++y)
+      for (int x = 0; x < 270; ++x) {
+        const Rgb at = view->At(x, y);
+        if (at[0] > 180 && at[1] > 140 && at[2] < 140) ++count;
+      }
+    return count;
+  };
+  const int lettersBefore = letterPixels();
+
+  view->renderer().notice("CONTENT ERROR -> scenes/s.json /objects/0: expected an object");
+  view->Redraw();
+  const Rgb band = view->At(3, 240);
+  EXPECT_LT(band[0] + band[1] + band[2], 90) << "dark behind the text";
+  EXPECT_GT(letterPixels(), lettersBefore + 100) << "the line is written on it";
+  EXPECT_TRUE(Near(view->At(135, 470), top)) << "the top of the frame still shows the game";
+
+  view->renderer().notice("");
+  view->Redraw();
+  EXPECT_EQ(view->pixels(), plain);
+}
+
 }  // namespace
 }  // namespace engine
