@@ -90,7 +90,7 @@ std::optional<ContentLibrary::Objects> ContentLibrary::ReadObjects(std::string_v
     auto kept = scenes_.find(path);
     if (kept == scenes_.end()) {
       reading.emplace(reading_, std::pair(Cache::Scenes, path));
-      kept = scenes_.emplace(path, ReadJsonFile(root_, path)).first;
+      kept = scenes_.try_emplace(path, path, ReadJsonFile(root_, path)).first;
       Keep(Cache::Scenes, path);
     }
     FileReadContext context(path, *this);
@@ -101,7 +101,7 @@ std::optional<ContentLibrary::Objects> ContentLibrary::ReadObjects(std::string_v
 std::optional<ContentLibrary::Objects> ContentLibrary::ReadObjects(const Template& source) {
   return Guarded([&] {
     FileReadContext context(source.path(), *this);
-    return ReadObjectFile(source.document(), context);
+    return ReadObjectFile(source, context);
   });
 }
 
@@ -189,7 +189,7 @@ TemplateRef ContentLibrary::LoadTemplate(std::string_view path, ReadContext& ref
   templates_.emplace(key, loaded);
   Keep(Cache::Templates, key);
   FileReadContext context(key, *this);
-  if (ReadObjectFile(loaded->document(), context).empty()) {
+  if (ReadObjectFile(*loaded, context).empty()) {
     ReadScope scope(context, "objects");
     context.Fail("at least one object");
   }

@@ -2,13 +2,13 @@
 
 #include <filesystem>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/content/StringMap.h"
+#include "engine/content/Template.h"
 #include "engine/core/EngineService.h"
 #include "engine/core/ReadContext.h"
 
@@ -85,7 +85,7 @@ class ContentLibrary : public EngineService {
   void NoteUse(std::string_view path);
 
   std::filesystem::path root_;
-  StringMap<nlohmann::json> scenes_;
+  StringMap<Template> scenes_;
   StringMap<Asset> assets_;
   StringMap<std::shared_ptr<const Template>> templates_;
   // The files each kept template and asset was read through, to forget it when one of them

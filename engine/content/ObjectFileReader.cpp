@@ -1,11 +1,13 @@
 #include "engine/content/ObjectFileReader.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/content/FileReadContext.h"
+#include "engine/content/ParsedObjectFile.h"
 #include "engine/content/Template.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
@@ -13,9 +15,15 @@
 namespace engine {
 namespace {
 
+using Parsed = ParsedObjectFile;
+using Objects = std::vector<std::unique_ptr<GameObject>>;
+
 constexpr std::string_view kObjectKeysExpected =
     "an object key: id, name, tag, layer, active, parent, position, rotation, scale or "
     "components";
+constexpr std::string_view kInstanceKeysExpected =
+    "an object key of a template instance: id, name, tag, layer, active, parent, position, "
+    "rotation, scale, template or fields";
 
 // Where a component's fields stand in the file, for error locations: "components/<i>/fields" of
 // an object, or "fields/<type>" of a nested template's entry.
@@ -49,10 +57,6 @@ class FieldsScope {
   int depth_ = 0;
 };
 
-constexpr std::string_view kInstanceKeysExpected =
-    "an object key of a template instance: id, name, tag, layer, active, parent, position, "
-    "rotation, scale, template or fields";
-
 struct BuiltComponent {
   const nlohmann::json* fields;  // null when the content sets none
   FieldsPlace place;
@@ -60,58 +64,50 @@ struct BuiltComponent {
 };
 
 struct BuiltObject {
-  const nlohmann::json* entry;
+  const Parsed::Object* parsed;
   GameObject* object;
   std::vector<BuiltComponent> components;
 };
 
-// Reads `key` of `entry` with a field codec when it is there.
+// ---- Reading an entry the first time: every check that needs no other object ----
+
+// `key` of `entry` read with a field codec, when it is there.
 template <typename V>
-bool ReadOptional(const nlohmann::json& entry, std::string_view key, V& value,
-                  ReadContext& context) {
+std::optional<V> ReadOptional(const nlohmann::json& entry, std::string_view key,
+                              ReadContext& context) {
   auto found = entry.find(key);
-  if (found == entry.end()) return false;
+  if (found == entry.end()) return std::nullopt;
   ReadScope scope(context, key);
+  V value{};
   FieldCodec<V>::Read(*found, value, context);
-  return true;
+  return value;
 }
 
-std::string ReadId(const nlohmann::json& entry, FileReadContext& context) {
+std::string ParseId(const nlohmann::json& entry, FileReadContext& context) {
   if (!entry.contains("id")) context.Fail("an object with an \"id\"");
-  std::string id;
-  ReadOptional(entry, "id", id, context);
-  return id;
+  return *ReadOptional<std::string>(entry, "id", context);
 }
 
-void DeclareObject(std::string id, GameObject& object, FileReadContext& context) {
-  if (!context.AddObject(std::move(id), object)) {
-    ReadScope scope(context, "id");
-    context.Fail("an id that no other object of this file has");
+void ParseNameTagLayerActive(const nlohmann::json& entry, Parsed::Object& parsed,
+                             FileReadContext& context) {
+  parsed.name = ReadOptional<std::string>(entry, "name", context);
+  parsed.tag = ReadOptional<std::string>(entry, "tag", context);
+  parsed.layer = ReadOptional<int>(entry, "layer", context);
+  if (parsed.layer && (*parsed.layer < 0 || *parsed.layer > 31)) {
+    ReadScope scope(context, "layer");
+    context.Fail("a layer from 0 to 31");
   }
+  parsed.active = ReadOptional<bool>(entry, "active", context);
 }
 
-void ReadTagLayerActive(const nlohmann::json& entry, GameObject& object, FileReadContext& context) {
-  std::string tag;
-  if (ReadOptional(entry, "tag", tag, context)) object.tag(std::move(tag));
-  int layer = 0;
-  if (ReadOptional(entry, "layer", layer, context)) {
-    if (layer < 0 || layer > 31) {
-      ReadScope scope(context, "layer");
-      context.Fail("a layer from 0 to 31");
-    }
-    object.layer(layer);
-  }
-  bool active = true;
-  if (ReadOptional(entry, "active", active, context)) object.SetActive(active);
-}
-
-std::vector<BuiltComponent> AddComponents(const nlohmann::json& entry, GameObject& object,
-                                          FileReadContext& context) {
-  std::vector<BuiltComponent> built;
+std::vector<Parsed::Component> ParseComponents(const nlohmann::json& entry,
+                                               FileReadContext& context) {
+  std::vector<Parsed::Component> parsed;
   auto list = entry.find("components");
-  if (list == entry.end()) return built;
+  if (list == entry.end()) return parsed;
   ReadScope listScope(context, "components");
   if (!list->is_array()) context.Fail("an array of components");
+  parsed.reserve(list->size());
   for (std::size_t i = 0; i < list->size(); ++i) {
     ReadScope scope(context, i);
     const nlohmann::json& component = (*list)[i];
@@ -127,98 +123,151 @@ std::vector<BuiltComponent> AddComponents(const nlohmann::json& entry, GameObjec
       context.Fail("the name of a component type that content can add");
     }
     auto fields = component.find("fields");
-    built.push_back({fields == component.end() ? nullptr : &*fields, FieldsPlace{i, {}},
-                     &object.AddComponent(*type)});
+    parsed.push_back({type, fields == component.end() ? nullptr : &*fields});
   }
-  return built;
+  return parsed;
 }
 
-// Everything of an object that needs no other object: name, tag, layer, active, components.
-BuiltObject CreateObject(const nlohmann::json& entry, FileReadContext& context,
-                         std::vector<std::unique_ptr<GameObject>>& objects) {
-  codec::ExpectOnlyKeys(entry,
-                        {"id", "name", "tag", "layer", "active", "parent", "position", "rotation",
-                         "scale", "components"},
-                        context, kObjectKeysExpected);
-  std::string id = ReadId(entry, context);
-  std::string name = id;
-  ReadOptional(entry, "name", name, context);
-  objects.push_back(GameObject::CreateDetached(std::move(name)));
-  GameObject& object = *objects.back();
-  DeclareObject(std::move(id), object, context);
-  ReadTagLayerActive(entry, object, context);
-  return {&entry, &object, AddComponents(entry, object, context)};
-}
-
-// The components of `root` whose fields the entry's "fields" replace, by component type name.
-std::vector<BuiltComponent> FieldOverrides(const nlohmann::json& entry, GameObject& root,
-                                           FileReadContext& context) {
-  std::vector<BuiltComponent> overrides;
+std::vector<Parsed::Override> ParseOverrides(const nlohmann::json& entry,
+                                             FileReadContext& context) {
+  std::vector<Parsed::Override> overrides;
   auto fields = entry.find("fields");
   if (fields == entry.end()) return overrides;
   ReadScope scope(context, "fields");
   if (!fields->is_object()) context.Fail("an object of component fields by component type");
-  for (const auto& [typeName, values] : fields->items()) {
+  for (const auto& [typeName, values] : fields->items()) overrides.push_back({typeName, &values});
+  return overrides;
+}
+
+// Everything of an entry but its parent and pose.
+Parsed::Object ParseEntry(const nlohmann::json& entry, FileReadContext& context) {
+  if (!entry.is_object()) context.Fail("an object with an \"id\"");
+  Parsed::Object parsed;
+  if (entry.contains("template")) {
+    codec::ExpectOnlyKeys(entry,
+                          {"id", "name", "tag", "layer", "active", "parent", "position", "rotation",
+                           "scale", "template", "fields"},
+                          context, kInstanceKeysExpected);
+    parsed.id = ParseId(entry, context);
+    ReadScope scope(context, "template");
+    const nlohmann::json& path = entry["template"];
+    if (!path.is_string()) context.Fail("the path of a template file");
+    parsed.templatePath = path.get_ref<const std::string&>();
+  } else {
+    codec::ExpectOnlyKeys(entry,
+                          {"id", "name", "tag", "layer", "active", "parent", "position", "rotation",
+                           "scale", "components"},
+                          context, kObjectKeysExpected);
+    parsed.id = ParseId(entry, context);
+  }
+  ParseNameTagLayerActive(entry, parsed, context);
+  if (parsed.templatePath.empty())
+    parsed.components = ParseComponents(entry, context);
+  else
+    parsed.overrides = ParseOverrides(entry, context);
+  return parsed;
+}
+
+void ParsePose(const nlohmann::json& entry, Parsed::Object& parsed, FileReadContext& context) {
+  if (auto parent = entry.find("parent"); parent != entry.end()) {
+    ReadScope scope(context, "parent");
+    if (!parent->is_string()) context.Fail("an object id");
+    parsed.parent = parent->get_ref<const std::string&>();
+  }
+  parsed.position = ReadOptional<Vector3>(entry, "position", context);
+  parsed.rotation = ReadOptional<Quaternion>(entry, "rotation", context);
+  parsed.scale = ReadOptional<Vector3>(entry, "scale", context);
+}
+
+// ---- Building from the entries, at every load ----
+
+void Declare(std::string id, GameObject& object, FileReadContext& context) {
+  if (!context.AddObject(std::move(id), object)) {
+    ReadScope scope(context, "id");
+    context.Fail("an id that no other object of this file has");
+  }
+}
+
+void ApplyTagLayerActive(const Parsed::Object& parsed, GameObject& object) {
+  if (parsed.tag) object.tag(*parsed.tag);
+  if (parsed.layer) object.layer(*parsed.layer);
+  if (parsed.active) object.SetActive(*parsed.active);
+}
+
+// Everything of an object that needs no other object: name, tag, layer, active, components.
+BuiltObject BuildObject(const Parsed::Object& parsed, FileReadContext& context, Objects& objects) {
+  objects.push_back(GameObject::CreateDetached(parsed.name.value_or(parsed.id)));
+  GameObject& object = *objects.back();
+  Declare(parsed.id, object, context);
+  ApplyTagLayerActive(parsed, object);
+  std::vector<BuiltComponent> built;
+  built.reserve(parsed.components.size());
+  for (std::size_t i = 0; i < parsed.components.size(); ++i)
+    built.push_back({parsed.components[i].fields, FieldsPlace{i, {}},
+                     &object.AddComponent(*parsed.components[i].type)});
+  return {&parsed, &object, std::move(built)};
+}
+
+// The components of `root` whose fields the entry's "fields" replace, by component type name.
+std::vector<BuiltComponent> MatchOverrides(const Parsed::Object& parsed, GameObject& root,
+                                           FileReadContext& context) {
+  std::vector<BuiltComponent> overrides;
+  overrides.reserve(parsed.overrides.size());
+  for (const Parsed::Override& override : parsed.overrides) {
     Component* match = nullptr;
-    for (Component* component : root.GetComponents<Component>())
-      if (component->typeName() == typeName) match = match ? match : component;
+    for (const auto& component : root.components()) {
+      if (component->typeName() == override.type) {
+        match = component.get();
+        break;
+      }
+    }
     if (!match) {
-      ReadScope typeScope(context, typeName);
+      ReadScope fieldsScope(context, "fields");
+      ReadScope typeScope(context, override.type);
       context.Fail("the type of a component on the template's root object");
     }
-    overrides.push_back({&values, FieldsPlace{0, typeName}, match});
+    overrides.push_back({override.fields, FieldsPlace{0, override.type}, match});
   }
   return overrides;
 }
 
 // An entry with "template": the template's objects, built where the entry stands. The root keeps
 // its own name unless the entry gives one; the inner objects are declared as "<id>/<inner id>".
-BuiltObject CreateNestedInstance(const nlohmann::json& entry, FileReadContext& context,
-                                 std::vector<std::unique_ptr<GameObject>>& objects) {
-  codec::ExpectOnlyKeys(entry,
-                        {"id", "name", "tag", "layer", "active", "parent", "position", "rotation",
-                         "scale", "template", "fields"},
-                        context, kInstanceKeysExpected);
-  std::string id = ReadId(entry, context);
+BuiltObject BuildNestedInstance(const Parsed::Object& parsed, FileReadContext& context,
+                                Objects& objects) {
   TemplateRef source;
   {
     ReadScope scope(context, "template");
-    if (!entry["template"].is_string()) context.Fail("the path of a template file");
-    source = context.LoadTemplate(entry["template"].get<std::string>());
+    source = context.LoadTemplate(parsed.templatePath);
     if (context.IsReading(source->path())) context.Fail("a template that does not contain itself");
   }
   FileReadContext inner(source->path(), context);
-  std::vector<std::unique_ptr<GameObject>> nested = ReadObjectFile(source->document(), inner);
+  Objects nested = ReadObjectFile(*source, inner);
   GameObject* root = nullptr;
   for (const auto& object : nested)
     if (!root && !object->transform().parent()) root = object.get();
-  DeclareObject(id, *root, context);
+  Declare(parsed.id, *root, context);
   for (const auto& [innerId, object] : inner.objects())
-    DeclareObject(id + "/" + innerId, *object, context);
-  std::string name;
-  if (ReadOptional(entry, "name", name, context)) root->name(std::move(name));
-  ReadTagLayerActive(entry, *root, context);
+    Declare(parsed.id + "/" + innerId, *object, context);
+  if (parsed.name) root->name(*parsed.name);
+  ApplyTagLayerActive(parsed, *root);
   for (auto& object : nested) objects.push_back(std::move(object));
-  return {&entry, root, FieldOverrides(entry, *root, context)};
+  return {&parsed, root, MatchOverrides(parsed, *root, context)};
 }
 
 void PlaceObject(const BuiltObject& built, FileReadContext& context) {
   Transform& transform = built.object->transform();
-  const nlohmann::json& entry = *built.entry;
-  if (entry.contains("parent")) {
+  const Parsed::Object& parsed = *built.parsed;
+  if (parsed.parent) {
     ReadScope scope(context, "parent");
-    if (!entry["parent"].is_string()) context.Fail("an object id");
-    Transform& parent = context.FindObject(entry["parent"].get<std::string>()).transform();
+    Transform& parent = context.FindObject(*parsed.parent).transform();
     if (&parent == &transform || parent.IsChildOf(transform))
       context.Fail("a parent that is neither the object itself nor one of its children");
     transform.SetParent(&parent, /*worldPositionStays=*/false);
   }
-  Vector3 position = transform.localPosition();
-  if (ReadOptional(entry, "position", position, context)) transform.localPosition(position);
-  Quaternion rotation = transform.localRotation();
-  if (ReadOptional(entry, "rotation", rotation, context)) transform.localRotation(rotation);
-  Vector3 scale = transform.localScale();
-  if (ReadOptional(entry, "scale", scale, context)) transform.localScale(scale);
+  if (parsed.position) transform.localPosition(*parsed.position);
+  if (parsed.rotation) transform.localRotation(*parsed.rotation);
+  if (parsed.scale) transform.localScale(*parsed.scale);
 }
 
 void ReadComponentFields(const BuiltObject& built, FileReadContext& context) {
@@ -231,32 +280,49 @@ void ReadComponentFields(const BuiltObject& built, FileReadContext& context) {
 
 }  // namespace
 
-std::vector<std::unique_ptr<GameObject>> ReadObjectFile(const nlohmann::json& document,
-                                                        FileReadContext& context) {
-  constexpr std::string_view kExpected = "an object with an \"objects\" array";
-  if (!document.is_object() || !document.contains("objects")) context.Fail(kExpected);
-  codec::ExpectOnlyKeys(document, {"objects"}, context, kExpected);
-  const nlohmann::json& entries = document["objects"];
-  ReadScope scope(context, "objects");
-  if (!entries.is_array()) context.Fail("an array of objects");
-
-  std::vector<std::unique_ptr<GameObject>> objects;
-  std::vector<BuiltObject> built;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    ReadScope objectScope(context, i);
-    const nlohmann::json& entry = entries[i];
-    if (!entry.is_object()) context.Fail("an object with an \"id\"");
-    built.push_back(entry.contains("template") ? CreateNestedInstance(entry, context, objects)
-                                               : CreateObject(entry, context, objects));
+Objects ReadObjectFile(const Template& file, FileReadContext& context) {
+  const nlohmann::json& document = file.document();
+  // The first build of a file reads its entries as it goes, in the order a build checks them,
+  // and keeps them once the whole file has been built.
+  std::shared_ptr<Parsed> parsing;
+  const Parsed* parsed = file.parsed();
+  if (!parsed) {
+    constexpr std::string_view kExpected = "an object with an \"objects\" array";
+    if (!document.is_object() || !document.contains("objects")) context.Fail(kExpected);
+    codec::ExpectOnlyKeys(document, {"objects"}, context, kExpected);
+    parsing = std::make_shared<Parsed>();
+    parsed = parsing.get();
   }
-  for (std::size_t i = 0; i < built.size(); ++i) {
+  ReadScope scope(context, "objects");
+  const nlohmann::json* entries = nullptr;
+  if (parsing) {
+    entries = &document["objects"];
+    if (!entries->is_array()) context.Fail("an array of objects");
+    // Reserved whole: what is built points at the entries while more are read.
+    parsing->objects.reserve(entries->size());
+  }
+  const std::size_t count = parsing ? entries->size() : parsed->objects.size();
+
+  Objects objects;
+  std::vector<BuiltObject> built;
+  built.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
     ReadScope objectScope(context, i);
+    if (parsing) parsing->objects.push_back(ParseEntry((*entries)[i], context));
+    const Parsed::Object& entry = parsed->objects[i];
+    built.push_back(entry.templatePath.empty() ? BuildObject(entry, context, objects)
+                                               : BuildNestedInstance(entry, context, objects));
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    ReadScope objectScope(context, i);
+    if (parsing) ParsePose((*entries)[i], parsing->objects[i], context);
     PlaceObject(built[i], context);
   }
-  for (std::size_t i = 0; i < built.size(); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     ReadScope objectScope(context, i);
     ReadComponentFields(built[i], context);
   }
+  if (parsing) file.parsed(std::move(parsing));
   return objects;
 }
 
