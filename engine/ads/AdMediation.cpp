@@ -183,7 +183,7 @@ void AdMediation::ShowAd(const std::string& adUnitId, const std::string& placeme
   if (unit.format == AdFormat::Banner) {
     banners_[adUnitId] = AdOverlay::Banner("[AD BANNER " + adUnitId + "]", unit.ad->text);
   } else {
-    showing_.emplace();
+    showing_ = Showing{};
     showing_->adUnitId = adUnitId;
     showing_->info = info;
     showing_->ad = unit.ad;

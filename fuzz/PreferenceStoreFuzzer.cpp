@@ -1,0 +1,14 @@
+// A preferences file as found in the data folder: any bytes, read by --print-state and by the
+// analytics catalogue's session counter.
+#include "engine/store/StoreService.h"
+#include "fuzz/support/Files.h"
+#include "fuzz/support/StoreReads.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const std::filesystem::path dataDir = fuzz::MakeScratchFolder("preferences");
+  fuzz::QuietStoreLog();
+  fuzz::EmptyFolder(dataDir);
+  fuzz::WriteFile(dataDir / engine::kPreferenceStoreFile, fuzz::Bytes(data, size));
+  fuzz::ReadPreferencesLikeTheGame(dataDir);
+  return 0;
+}
