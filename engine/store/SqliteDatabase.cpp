@@ -91,9 +91,11 @@ std::string ShapeProblem(sqlite3* handle, std::string_view schema) {
   return problem;
 }
 
+// The full check, not quick_check: that one does not compare an index with its table, and a
+// damaged key index fails every later read and write of the keys behind it.
 Connection Check(Connection connection) {
   std::string verdict;
-  const int result = Execute(connection.handle, "PRAGMA quick_check", verdict);
+  const int result = Execute(connection.handle, "PRAGMA integrity_check", verdict);
   if (result != SQLITE_OK) return Fail(std::move(connection), result);
   if (verdict != "ok") {
     connection.outcome = Outcome::Corrupt;

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/store/PreferenceStore.h"
+#include "engine/store/SaveStore.h"
+#include "tests/engine/store/StoreTestFiles.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+
+namespace engine {
+namespace {
+
+using testing::LogCapture;
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WithSuffix;
+using testing::WriteBytes;
+
+// Store files the fuzzers (scripts/fuzz saves, preferences) found that passed the store's check
+// when opened and then failed later: every read and write of a key behind a damaged index
+// failed, or the value saved read back as another row's. Each is moved aside at open like any
+// other damaged file, and the key works again.
+struct FuzzedFile {
+  const char* fixture;  // in tests/data/fuzz
+  const char* service;
+  // Opens the store, saves a value under a key the file held and reads it back.
+  std::function<bool(const std::filesystem::path&)> savesAndReadsBack;
+};
+
+const std::vector<FuzzedFile> kFuzzedFiles = {
+    {"saves-key-index-disagrees.db", "SAVE STORE",
+     [](const std::filesystem::path& file) {
+       SaveStore store(file);
+       store.SaveInt("BgyzHVVtOLPQT7aXnLzKi8lr6qMWkIb3", 2);
+       return store.LoadInt("BgyzHVVtOLPQT7aXnLzKi8lr6qMWkIb3", 0) == 2;
+     }},
+    {"preferences-key-index-damaged.db", "PREFERENCE STORE",
+     [](const std::filesystem::path& file) {
+       PreferenceStore store(file);
+       store.SetInt("session_count", 1);
+       return store.GetInt("session_count", 0) == 1;
+     }},
+};
+
+TEST(FuzzedStoreFileTest, AFileWhoseKeyIndexIsDamagedIsMovedAsideAtOpenAndTheKeyWorksAgain) {
+  for (const FuzzedFile& fuzzed : kFuzzedFiles) {
+    SCOPED_TRACE(fuzzed.fixture);
+    TempDir dir;
+    const std::filesystem::path file = dir.path() / "store.db";
+    const std::string bytes =
+        ReadBytes(std::filesystem::path(KORVANDEL_TEST_DATA_DIR) / "fuzz" / fuzzed.fixture);
+    ASSERT_FALSE(bytes.empty());
+    WriteBytes(file, bytes);
+    LogCapture log;
+
+    EXPECT_TRUE(fuzzed.savesAndReadsBack(file));
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{std::string(fuzzed.service) + " OPEN ERROR -> FILE " +
+                                       file.string() + " IS CORRUPT, MOVED TO " + file.string() +
+                                       ".corrupt-1, STARTING EMPTY"});
+    EXPECT_TRUE(ReadBytes(WithSuffix(file, ".corrupt-1")) == bytes) << "moved file changed";
+  }
+}
+
+}  // namespace
+}  // namespace engine
