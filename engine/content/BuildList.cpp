@@ -18,7 +18,9 @@ std::vector<std::string> ReadScenePaths(const std::filesystem::path& contentRoot
     if (key != "scenes") throw ContentError(kFile, "/" + key, kExpected);
   }
   const nlohmann::json& scenes = document["scenes"];
-  if (!scenes.is_array()) throw ContentError(kFile, "/scenes", "an array of scene paths");
+  // An empty list has no boot scene, and the game would stop without a word.
+  if (!scenes.is_array() || scenes.empty())
+    throw ContentError(kFile, "/scenes", "an array of scene paths, the boot scene first");
   std::vector<std::string> paths;
   for (std::size_t i = 0; i < scenes.size(); ++i) {
     std::error_code ignored;
