@@ -1,5 +1,7 @@
 #include "engine/analytics/ProductAnalyticsFormat.h"
 
+#include <utility>
+
 #include "engine/analytics/EventProperties.h"
 #include "engine/analytics/ProductAnalyticsRefusal.h"
 
@@ -25,6 +27,8 @@ WireVerdict ProductAnalyticsFormat::Judge(const DeliveryTarget& target, const Po
   std::erase_if(refusal.events, [events](const auto& entry) { return entry.first >= events; });
   if (!refusal.error.empty()) verdict.problem += " " + WithoutCredentials(refusal.error, target);
   if (refusal.events.empty()) return verdict;
+  // The reasons are made of the names the server sent, which may echo what it was given.
+  for (auto& [index, why] : refusal.events) why = WithoutCredentials(std::move(why), target);
   verdict.action = WireVerdict::Action::DropSome;
   verdict.refused = std::move(refusal.events);
   return verdict;
