@@ -26,6 +26,12 @@ WireVerdict ProductAnalyticsFormat::Judge(const DeliveryTarget& target, const Po
   ProductAnalyticsRefusal refusal = ReadProductAnalyticsRefusal(result.answer);
   std::erase_if(refusal.events, [events](const auto& entry) { return entry.first >= events; });
   if (!refusal.error.empty()) verdict.problem += " " + WithoutCredentials(refusal.error, target);
+  if (refusal.events.empty() && refusal.refusedTheKey) {
+    // Splitting would have every event refused alone and dropped: keep them for a good key.
+    verdict.action = WireVerdict::Action::Hold;
+    verdict.problem =
+        "the service refused the project key (" + verdict.problem + "); the events stay queued";
+  }
   if (refusal.events.empty()) return verdict;
   // The reasons are made of the names the server sent, which may echo what it was given.
   for (auto& [index, why] : refusal.events) why = WithoutCredentials(std::move(why), target);

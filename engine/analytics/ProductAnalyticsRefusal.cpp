@@ -1,5 +1,7 @@
 #include "engine/analytics/ProductAnalyticsRefusal.h"
 
+#include <algorithm>
+#include <cctype>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -27,6 +29,13 @@ void NameByField(ProductAnalyticsRefusal& refusal, const nlohmann::json& answer,
     Name(refusal, indices, std::string(what) + " " + field);
 }
 
+// "Invalid API key: ...", "missing_field": "api_key" and the like.
+bool BlamesTheKey(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text.find("api_key") != std::string::npos || text.find("api key") != std::string::npos;
+}
+
 }  // namespace
 
 ProductAnalyticsRefusal ReadProductAnalyticsRefusal(std::string_view answer) {
@@ -38,6 +47,7 @@ ProductAnalyticsRefusal ReadProductAnalyticsRefusal(std::string_view answer) {
   if (const auto missing = body.find("missing_field");
       missing != body.end() && missing->is_string())
     refusal.error += (refusal.error.empty() ? "" : ": ") + missing->get<std::string>();
+  refusal.refusedTheKey = BlamesTheKey(refusal.error);
   NameByField(refusal, body, "events_with_missing_fields", "missing");
   NameByField(refusal, body, "events_with_invalid_fields", "invalid");
   NameByField(refusal, body, "events_with_invalid_id_lengths", "too short or too long:");

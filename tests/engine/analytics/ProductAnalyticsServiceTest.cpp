@@ -125,16 +125,53 @@ TEST(ProductAnalyticsServiceTest, TheServicesOwnAddressServesOnlyThePlayersOwnKe
   }
 }
 
+// A key the service does not know names no event: each one alone would be refused as well,
+// so the events wait for a key that works instead of being dropped one by one.
+TEST(ProductAnalyticsServiceTest, ARefusedProjectKeyKeepsEveryEventQueued) {
+  TempDir data;
+  {
+    AnalyticsTestServer server;
+    server.AnswerBy([](const nlohmann::json&) {
+      return AnalyticsTestServer::Answer{
+          400, std::string(R"({"code":400,"error":"Invalid API key: )") + kKey + "\"}"};
+    });
+    TestEngine game({.dataDir = data.path(), .settings = DeliverySettings(server.url())});
+    LogCapture log;
+    ProductAnalytics& client = ProductAnalytics::Instance();
+    ASSERT_EQ(client.Initialize(kKey), "");
+    for (const char* name : {"first", "second", "third"}) client.LogEvent(name);
+    ASSERT_TRUE(RunUntil(game, [&] { return !log.errors().empty(); }));
+    game.RunFor(5.0);
+    EXPECT_EQ(server.batches().size(), 1u) << "nothing more is sent on that key";
+    EXPECT_EQ(client.deliveryStats().rejected, 0u);
+    EXPECT_EQ(log.errors(), std::vector<std::string>{
+                                "PRODUCT ANALYTICS ERROR -> the service refused the project key "
+                                "(HTTP 400 Invalid API key: ***); the events stay queued"});
+  }
+  AnalyticsTestServer server;
+  server.AnswerBy([](const nlohmann::json& events) { return CheckedLikeTheService(events, 10); });
+  TestEngine game({.dataDir = data.path(), .settings = DeliverySettings(server.url())});
+  ProductAnalytics& client = ProductAnalytics::Instance();
+  ASSERT_EQ(client.Initialize(kKey), "");
+  ASSERT_TRUE(RunUntil(game, [&] { return client.deliveryStats().delivered >= 3; }));
+  const std::vector<std::string> arrived = Names(server.accepted());
+  EXPECT_EQ(std::vector<std::string>(arrived.begin(), arrived.begin() + 3),
+            (std::vector<std::string>{"first", "second", "third"}));
+}
+
 TEST(ProductAnalyticsRefusalTest, NamesTheEventsTheServiceListsAndNothingElse) {
   struct Case {
     std::string answer;
     std::string error;
     std::map<std::size_t, std::string> events;
+    bool refusedTheKey = false;
   };
   const std::vector<Case> cases = {
       {R"({"code":400,"error":"Request missing required field","missing_field":"api_key"})",
        "Request missing required field: api_key",
-       {}},
+       {},
+       true},
+      {R"({"code":400,"error":"Invalid API Key: 0123"})", "Invalid API Key: 0123", {}, true},
       {R"({"code":400,"error":"Invalid field values on some events",
            "events_with_invalid_fields":{"time":[3,4],"event_type":[4]},
            "events_with_missing_fields":{"event_type":[0]}})",
@@ -157,6 +194,7 @@ TEST(ProductAnalyticsRefusalTest, NamesTheEventsTheServiceListsAndNothingElse) {
     const ProductAnalyticsRefusal refusal = ReadProductAnalyticsRefusal(c.answer);
     EXPECT_EQ(refusal.error, c.error);
     EXPECT_EQ(refusal.events, c.events);
+    EXPECT_EQ(refusal.refusedTheKey, c.refusedTheKey);
   }
 }
 
