@@ -44,7 +44,7 @@ auto ContentLibrary::Guarded(Read read) -> std::optional<decltype(read())> {
   }
 }
 
-void ContentLibrary::Keep(Cache cache, const std::string& path) {
+void ContentLibrary::NoteAdded(Cache cache, const std::string& path) {
   added_.emplace_back(cache, path);
 }
 
@@ -91,7 +91,7 @@ std::optional<ContentLibrary::Objects> ContentLibrary::ReadObjects(std::string_v
     if (kept == scenes_.end()) {
       reading.emplace(reading_, std::pair(Cache::Scenes, path));
       kept = scenes_.try_emplace(path, path, ReadJsonFile(root_, path)).first;
-      Keep(Cache::Scenes, path);
+      NoteAdded(Cache::Scenes, path);
     }
     FileReadContext context(path, *this);
     return ReadObjectFile(kept->second, context);
@@ -148,7 +148,7 @@ std::shared_ptr<void> ContentLibrary::LoadAsset(std::string_view path, const Typ
 std::shared_ptr<void> ContentLibrary::ReadAsset(const std::string& path, const TypeInfo& type,
                                                 ReadContext& referrer) {
   const Reading reading(reading_, {Cache::Assets, path});
-  Keep(Cache::Assets, path);
+  NoteAdded(Cache::Assets, path);
   const nlohmann::json document = ReadJsonFile(root_, path);
   FileReadContext context(path, *this);
   constexpr std::string_view kExpected = "{ \"type\": \"<record type>\", \"fields\": { } }";
@@ -187,7 +187,7 @@ TemplateRef ContentLibrary::LoadTemplate(std::string_view path, ReadContext& ref
   // Kept before it is checked, so templates that refer to each other end the recursion.
   auto loaded = std::make_shared<const Template>(key, ReadJsonFile(root_, key));
   templates_.emplace(key, loaded);
-  Keep(Cache::Templates, key);
+  NoteAdded(Cache::Templates, key);
   FileReadContext context(key, *this);
   if (ReadObjectFile(*loaded, context).empty()) {
     ReadScope scope(context, "objects");

@@ -77,7 +77,8 @@ class ContentLibrary : public EngineService {
   // read added to the caches.
   template <typename Read>
   auto Guarded(Read read) -> std::optional<decltype(read())>;
-  void Keep(Cache cache, const std::string& path);
+  // Notes a cache entry a read adds (or is about to add), so a failure can take it back.
+  void NoteAdded(Cache cache, const std::string& path);
   void Drop(Cache cache, const std::string& path);
   std::shared_ptr<void> ReadAsset(const std::string& path, const TypeInfo& type,
                                   ReadContext& referrer);
