@@ -7,6 +7,12 @@
 #include <string>
 
 namespace engine {
+namespace {
+
+// The longest wait a server can ask for: a year, longer than any run.
+constexpr long long kLongestWait = 365LL * 24 * 3600;
+
+}  // namespace
 
 std::optional<std::chrono::milliseconds> ParseRetryAfter(std::string_view value, std::time_t now) {
   while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
@@ -17,15 +23,18 @@ std::optional<std::chrono::milliseconds> ParseRetryAfter(std::string_view value,
     long long seconds = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
     // A number of seconds too long to hold is a wait longer than any run.
-    if (error == std::errc::result_out_of_range || seconds > 365LL * 24 * 3600)
-      seconds = 365LL * 24 * 3600;
+    if (error == std::errc::result_out_of_range || seconds > kLongestWait)
+      seconds = kLongestWait;
     else if (error != std::errc() || end != value.data() + value.size())
       return std::nullopt;
     return std::chrono::seconds(seconds);
   }
   const std::time_t due = curl_getdate(std::string(value).c_str(), &now);
   if (due == -1) return std::nullopt;
-  return std::chrono::seconds(std::max<std::time_t>(0, due - now));
+  // A date in a far year is the same wait as a number too long to hold: in milliseconds it
+  // would not fit at all.
+  if (due <= now) return std::chrono::seconds(0);
+  return std::chrono::seconds(std::min<std::time_t>(due - now, kLongestWait));
 }
 
 }  // namespace engine

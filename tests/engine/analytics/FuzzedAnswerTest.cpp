@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/analytics/ProductAnalyticsFormat.h"
+#include "engine/analytics/RetryAfter.h"
 
 namespace engine {
 namespace {
@@ -38,6 +41,29 @@ TEST(FuzzedAnswerTest, TheReasonsForRefusedEventsNeverCarryTheKey) {
 
     EXPECT_EQ(verdict.action, WireVerdict::Action::DropSome);
     EXPECT_EQ(verdict.refused, c.refused);
+  }
+}
+
+// Retry-After dates in far years (scripts/fuzz product_answer): the wait in milliseconds did
+// not fit in its type. Such a date asks for the longest wait, a year, as a number too long to
+// hold does; a date long past asks for none.
+TEST(FuzzedAnswerTest, ARetryAfterDateInAFarYearIsTheLongestWait) {
+  const std::time_t now = 1766445000;  // Mon, 22 Dec 2025 23:10:00 GMT
+  constexpr std::chrono::milliseconds kYear = std::chrono::hours(365 * 24);
+  struct Case {
+    std::string value;
+    std::optional<std::chrono::milliseconds> wait;
+  };
+  const std::vector<Case> cases = {
+      {std::string("Wed, 21 Oct1844674407\0\0\0\0\0\0:28:00 GMT", 37), kYear},
+      {"Wed, 21 Oct 1844674407 07:28:00 GMT", kYear},
+      {"Fri, 31 Dec 9999 23:59:59 GMT", kYear},
+      {"Mon, 22 Dec 2025 23:10:10 GMT", std::chrono::seconds(10)},
+      {"Thu, 01 Jan 1970 00:00:00 GMT", std::chrono::milliseconds(0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(ParseRetryAfter(c.value, now), c.wait);
   }
 }
 
