@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -106,6 +107,17 @@ Connection Check(Connection connection) {
   return connection;
 }
 
+// Byte 18 of a database file's header is the file-format version needed to write it: 1 or 2.
+// SQLite reads a file with a later one but refuses every write to it, and a copy in memory keeps
+// the header and refuses them too, so the store could never save again.
+bool NeedsALaterWriter(const std::string& name) {
+  std::ifstream file(name, std::ios::binary);
+  char header[19] = {};
+  if (!file.read(header, sizeof header)) return false;
+  return std::string_view(header, 16) == std::string_view("SQLite format 3", 16) &&
+         static_cast<unsigned char>(header[18]) > 2;
+}
+
 // The checks run before anything writes, so a damaged file is moved aside exactly as it was
 // found.
 Connection Connect(const std::string& name, std::string_view schema) {
@@ -124,6 +136,11 @@ Connection Connect(const std::string& name, std::string_view schema) {
   if (std::string problem = ShapeProblem(connection.handle, schema); !problem.empty()) {
     connection.outcome = Outcome::Corrupt;
     connection.error = std::move(problem);
+    return connection;
+  }
+  if (NeedsALaterWriter(name)) {
+    connection.outcome = Outcome::Corrupt;
+    connection.error = "ITS FORMAT NEEDS A LATER SQLITE TO WRITE IT";
     return connection;
   }
   for (const std::string& step : {std::string("PRAGMA journal_mode=WAL"),

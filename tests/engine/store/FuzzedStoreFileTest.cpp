@@ -21,8 +21,8 @@ using testing::WriteBytes;
 
 // Store files the fuzzers (scripts/fuzz saves, preferences) found that passed the store's check
 // when opened and then failed later: every read and write of a key behind a damaged index
-// failed, or the value saved read back as another row's. Each is moved aside at open like any
-// other damaged file, and the key works again.
+// failed, the value saved read back as another row's, or no write was taken at all. Each is
+// moved aside at open like any other damaged file, and the key works again.
 struct FuzzedFile {
   const char* fixture;  // in tests/data/fuzz
   const char* service;
@@ -43,9 +43,17 @@ const std::vector<FuzzedFile> kFuzzedFiles = {
        store.SetInt("session_count", 1);
        return store.GetInt("session_count", 0) == 1;
      }},
+    // Sound, but its header asks for a later SQLite to write it: every write was refused, in
+    // the memory copy too.
+    {"preferences-later-write-format.db", "PREFERENCE STORE",
+     [](const std::filesystem::path& file) {
+       PreferenceStore store(file);
+       store.SetInt("session_count", 4);
+       return store.GetInt("session_count", 0) == 4;
+     }},
 };
 
-TEST(FuzzedStoreFileTest, AFileWhoseKeyIndexIsDamagedIsMovedAsideAtOpenAndTheKeyWorksAgain) {
+TEST(FuzzedStoreFileTest, AFileThatFailsItsKeysAfterOpeningIsMovedAsideAtOpenAndTheKeyWorksAgain) {
   for (const FuzzedFile& fuzzed : kFuzzedFiles) {
     SCOPED_TRACE(fuzzed.fixture);
     TempDir dir;
