@@ -26,9 +26,11 @@ WireVerdict VerdictOfStatus(const PostResult& result) {
 std::string WithoutCredentials(std::string text, const DeliveryTarget& target) {
   for (const std::string* credential : {&target.key, &target.secret}) {
     if (credential->empty()) continue;
+    constexpr std::string_view kBlank = "***";
+    // The search goes on after the blank, which may itself read as the credential ("*").
     for (std::size_t at = text.find(*credential); at != std::string::npos;
-         at = text.find(*credential, at))
-      text.replace(at, credential->size(), "***");
+         at = text.find(*credential, at + kBlank.size()))
+      text.replace(at, credential->size(), kBlank);
   }
   return text;
 }
