@@ -1,7 +1,6 @@
 // A level settings file, reached as the main scene reaches its levels: an asset in a stage of
 // the level manager, read into a LevelConfiguration and checked.
 #include "engine/content/ContentLibrary.h"
-#include "engine/core/GameObject.h"
 #include "fuzz/support/ContentSandbox.h"
 
 namespace {
@@ -21,10 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)written;
   sandbox.Write(kLevel, fuzz::Bytes(data, size));
   engine::ContentLibrary library(sandbox.root());
-  const auto objects = library.ReadObjects(kScene);
-  if (objects)
-    fuzz::ExpectNoErrorLine(sandbox.TakeErrors());
-  else
-    fuzz::ExpectOneContentErrorLine(sandbox.TakeErrors());
+  sandbox.ReadObjectsAndCheck(library, kScene);
   return 0;
 }

@@ -1,7 +1,6 @@
 // A scene file, read as the scene manager reads it: every object, its components through the
 // reflection registry of the game's own components, the templates and assets it names.
 #include "engine/content/ContentLibrary.h"
-#include "engine/core/GameObject.h"
 #include "fuzz/support/ContentSandbox.h"
 
 namespace {
@@ -14,10 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static fuzz::ContentSandbox sandbox({kScene});
   sandbox.Write(kScene, fuzz::Bytes(data, size));
   engine::ContentLibrary library(sandbox.root());
-  const auto objects = library.ReadObjects(kScene);
-  if (objects)
-    fuzz::ExpectNoErrorLine(sandbox.TakeErrors());
-  else
-    fuzz::ExpectOneContentErrorLine(sandbox.TakeErrors());
+  sandbox.ReadObjectsAndCheck(library, kScene);
   return 0;
 }

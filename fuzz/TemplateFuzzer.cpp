@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/content/ContentLibrary.h"
-#include "engine/core/GameObject.h"
 #include "fuzz/support/ContentSandbox.h"
 
 namespace {
@@ -55,12 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Every input is copied in place, and checked by one of the template fields, picked by its
   // size so that each input always meets the same one.
   engine::ContentLibrary library(sandbox.root());
-  for (const char* user : {kUsers[0], kUsers[1 + size % (kUsers.size() - 1)]}) {
-    const auto objects = library.ReadObjects(user);
-    if (objects)
-      fuzz::ExpectNoErrorLine(sandbox.TakeErrors());
-    else
-      fuzz::ExpectOneContentErrorLine(sandbox.TakeErrors());
-  }
+  for (const char* user : {kUsers[0], kUsers[1 + size % (kUsers.size() - 1)]})
+    sandbox.ReadObjectsAndCheck(library, user);
   return 0;
 }

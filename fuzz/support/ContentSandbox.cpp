@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "fuzz/support/Files.h"
 
@@ -63,6 +64,13 @@ void ExpectOneContentErrorLine(const std::vector<std::string>& errors) {
 
 void ExpectNoErrorLine(const std::vector<std::string>& errors) {
   if (!errors.empty()) Stop("a read that succeeded must log nothing", errors);
+}
+
+void ContentSandbox::ReadObjectsAndCheck(engine::ContentLibrary& library, std::string_view file) {
+  if (library.ReadObjects(file))
+    ExpectNoErrorLine(TakeErrors());
+  else
+    ExpectOneContentErrorLine(TakeErrors());
 }
 
 }  // namespace fuzz

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 #include "fuzz/support/Files.h"
 
@@ -31,6 +32,9 @@ class ContentSandbox {
 
   // The error lines logged since the last call.
   std::vector<std::string> TakeErrors();
+  // Reads `file`'s objects through `library` as a scene load does and checks the lines that
+  // left: none when it read, exactly one content error when it did not.
+  void ReadObjectsAndCheck(engine::ContentLibrary& library, std::string_view file);
 
  private:
   std::filesystem::path root_;
