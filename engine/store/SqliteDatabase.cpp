@@ -311,7 +311,8 @@ void SqliteDatabase::Open(Access access) {
     LogStoreError(service, "OPEN", "FILE ", file.string(), ": ", connection.error,
                   ", KEEPING VALUES IN MEMORY ONLY");
   }
-  UseMemory(reader.handle);
+  // Only a file that reads is copied: a damaged one copied in would break the memory copy too.
+  UseMemory(reader.outcome == Outcome::Ready ? reader.handle : nullptr);
   Disconnect(reader);
 }
 

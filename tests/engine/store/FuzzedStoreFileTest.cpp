@@ -73,5 +73,22 @@ TEST(FuzzedStoreFileTest, AFileThatFailsItsKeysAfterOpeningIsMovedAsideAtOpenAnd
   }
 }
 
+// A file that the fuzzer's build of SQLite could neither write nor read (its header asks for
+// more memory than the allocator gives: "out of memory" at open, then malformed) left the run
+// with values in memory, and copying the damaged file into that memory broke the copy too, so
+// a saved value was lost at once. Where the allocator gives the memory, the file reads as
+// corrupt and is moved aside; either way exactly one line, and the value saved reads back.
+TEST(FuzzedStoreFileTest, AFileThatCannotBeOpenedAtAllStillKeepsTheValuesSaved) {
+  TempDir dir;
+  const std::filesystem::path file = dir.path() / "store.db";
+  WriteBytes(file, ReadBytes(std::filesystem::path(KORVANDEL_TEST_DATA_DIR) / "fuzz" /
+                             "preferences-opens-out-of-memory.db"));
+  LogCapture log;
+  PreferenceStore store(file);
+  store.SetInt("session_count", 3);
+  EXPECT_EQ(store.GetInt("session_count", 0), 3);
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
 }  // namespace
 }  // namespace engine
