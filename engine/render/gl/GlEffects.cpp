@@ -10,6 +10,8 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/render/TrailStrip.h"
 
 namespace engine::gl {
 namespace {
@@ -70,30 +72,46 @@ void GlEffects::Draw(const Camera& camera, const glm::mat4& viewProjection, GlFr
   for (bool additive : {false, true}) {
     quads_.Flush();
     glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-    for (const ParticleSystem* system : FindObjectsOfType<ParticleSystem>()) {
-      if (!system->enabled() || system->additive() != additive || system->particles().empty())
-        continue;
-      const Vector3 origin = system->transform().position();
-      const float lifetime = std::max(system->startLifetime(), 1e-3f);
-      for (const ParticleSystem::Particle& particle : system->particles()) {
-        const float age = static_cast<float>(lifetime - (particle.death - system->clock()));
-        const float t = std::clamp(age / lifetime, 0.0f, 1.0f);
-        const Vector3 centre =
-            origin + ParticleDirection(particle.serial) * system->startSpeed() * age;
-        const float half = system->startSize() * (1.0f - 0.5f * t) * 0.5f;
-        Color color = system->startColor();
-        color.a *= 1.0f - t;
-        const Vector3 r = right * half, u = up * half;
-        quads_.Add({centre - r - u, centre - r + u, centre + r + u, centre + r - u}, color,
-                   QuadMode::SoftDot);
-        stats.triangles += 2;
-      }
-    }
+    DrawParticles(additive, right, up, stats);
+    DrawTrails(additive, camera.transform().position(), stats);
   }
   quads_.Flush();
   stats.drawCalls += quads_.drawCalls() - callsBefore;
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_TRUE);
+}
+
+void GlEffects::DrawParticles(bool additive, const Vector3& right, const Vector3& up,
+                              GlFrameStats& stats) {
+  for (const ParticleSystem* system : FindObjectsOfType<ParticleSystem>()) {
+    if (!system->enabled() || system->additive() != additive || system->particles().empty())
+      continue;
+    const Vector3 origin = system->transform().position();
+    const float lifetime = std::max(system->startLifetime(), 1e-3f);
+    for (const ParticleSystem::Particle& particle : system->particles()) {
+      const float age = static_cast<float>(lifetime - (particle.death - system->clock()));
+      const float t = std::clamp(age / lifetime, 0.0f, 1.0f);
+      const Vector3 centre =
+          origin + ParticleDirection(particle.serial) * system->startSpeed() * age;
+      const float half = system->startSize() * (1.0f - 0.5f * t) * 0.5f;
+      Color color = system->startColor();
+      color.a *= 1.0f - t;
+      const Vector3 r = right * half, u = up * half;
+      quads_.Add({centre - r - u, centre - r + u, centre + r + u, centre + r - u}, color,
+                 QuadMode::SoftDot);
+      stats.triangles += 2;
+    }
+  }
+}
+
+void GlEffects::DrawTrails(bool additive, const Vector3& eye, GlFrameStats& stats) {
+  for (const TrailRenderer* trail : FindObjectsOfType<TrailRenderer>()) {
+    if (!trail->enabled() || trail->additive() != additive) continue;
+    for (const TrailQuad& quad : TrailStrip(*trail, eye)) {
+      quads_.Add(quad.corners, quad.colors, QuadMode::SoftBand);
+      stats.triangles += 2;
+    }
+  }
 }
 
 }  // namespace engine::gl

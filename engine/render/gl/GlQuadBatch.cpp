@@ -47,13 +47,23 @@ void GlQuadBatch::Begin(const glm::mat4& matrix) {
 
 void GlQuadBatch::Add(const std::array<Vector3, 4>& corners, const Color& color, QuadMode mode,
                       GLuint texture, const std::array<Vector2, 4>* uvs) {
+  AddCorners(corners, {color, color, color, color}, mode, texture, uvs ? *uvs : kUnitUvs);
+}
+
+void GlQuadBatch::Add(const std::array<Vector3, 4>& corners, const std::array<Color, 4>& colors,
+                      QuadMode mode) {
+  AddCorners(corners, colors, mode, 0, kUnitUvs);
+}
+
+void GlQuadBatch::AddCorners(const std::array<Vector3, 4>& corners,
+                             const std::array<Color, 4>& colors, QuadMode mode, GLuint texture,
+                             const std::array<Vector2, 4>& uvs) {
   if (mode != mode_ || texture != texture_) {
     Flush();
     mode_ = mode;
     texture_ = texture;
   }
-  const std::array<Vector2, 4>& at = uvs ? *uvs : kUnitUvs;
-  for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], at[i], color});
+  for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], uvs[i], colors[i]});
 }
 
 void GlQuadBatch::Flush() {

@@ -13,7 +13,8 @@
 namespace engine::gl {
 
 // How a batch of quads colours its pixels (the quad shader's modes).
-enum class QuadMode { Plain = 0, Textured = 1, Glyph = 2, SoftDot = 3 };
+// SoftBand fades across v only, for ribbons whose length runs along u.
+enum class QuadMode { Plain = 0, Textured = 1, Glyph = 2, SoftDot = 3, SoftBand = 4 };
 
 // Quads gathered while one texture and mode hold, and drawn in one call when either changes
 // or the batch is flushed. Interface, sprites, particles and lines all go through it.
@@ -29,6 +30,9 @@ class GlQuadBatch {
   // Corners in order round the quad; uv (0,0) at the first, (1,1) at the third.
   void Add(const std::array<Vector3, 4>& corners, const Color& color, QuadMode mode,
            GLuint texture = 0, const std::array<Vector2, 4>* uvs = nullptr);
+  // Each corner in a colour of its own, blended across the quad.
+  void Add(const std::array<Vector3, 4>& corners, const std::array<Color, 4>& colors,
+           QuadMode mode);
   void Flush();
   int drawCalls() const { return drawCalls_; }
   void ResetCounters() { drawCalls_ = 0; }
@@ -36,6 +40,9 @@ class GlQuadBatch {
   void Build(bool gles, std::string& error);
 
  private:
+  void AddCorners(const std::array<Vector3, 4>& corners, const std::array<Color, 4>& colors,
+                  QuadMode mode, GLuint texture, const std::array<Vector2, 4>& uvs);
+
   struct Vertex {
     Vector3 position;
     Vector2 uv;

@@ -113,13 +113,14 @@ void main() {
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform int uMode;  // 0 plain colour, 1 texture, 2 glyph coverage, 3 soft round dot
+uniform int uMode;  // 0 plain colour, 1 texture, 2 glyph coverage, 3 soft round dot, 4 soft band
 out vec4 fragColor;
 void main() {
   vec4 color = vColor;
   if (uMode == 1) color *= texture(uTexture, vUv);
   if (uMode == 2) color.a *= texture(uTexture, vUv).r;
   if (uMode == 3) color.a *= clamp(1.0 - length(vUv * 2.0 - 1.0), 0.0, 1.0) * 2.0;
+  if (uMode == 4) color.a *= clamp(1.0 - abs(vUv.y * 2.0 - 1.0), 0.0, 1.0) * 2.0;
   if (color.a <= 0.0) discard;
   fragColor = color;
 }

@@ -5,6 +5,7 @@
 #include "engine/content/SceneManager.h"
 #include "engine/render/OutlineEffect.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/engine/render/OffscreenView.h"
 #include "tests/support/SceneObjects.h"
@@ -77,6 +78,38 @@ TEST_F(GlRendererTest, APlayingParticleSystemChangesTheFrame) {
   testing::Get<ParticleSystem>("Fx").Play();
   view->Frames(20);
   EXPECT_NE(view->pixels(), still);
+}
+
+// A shot flying across the view leaves a bright streak on the road behind it; switched off,
+// the same frame shows only the road there.
+TEST_F(GlRendererTest, AnAdditiveTrailLightsUpThePathBehindAMovingObject) {
+  auto view = Open(std::string(kCamera) + "," + kRoad + R"(,
+    { "id": "shot", "name": "Shot", "position": [10, 1, -4],
+      "components": [{ "type": "TrailRenderer", "fields": { "time": 1, "startWidth": 0.4,
+        "endWidth": 0.4, "startColor": "#FFD080", "endColor": "#FFD080", "additive": true } }] })");
+  ASSERT_TRUE(view->ready()) << view->error();
+  engine::Transform& shot = testing::Named("Shot").transform();
+  for (int frame = 0; frame < 20; ++frame) {
+    shot.position(shot.position() + Vector3(0.0f, 0.0f, 0.4f));
+    view->Frames(1);
+  }
+  // The path crosses the picture from side to side a little above its middle, over the road.
+  const auto band = [&] {
+    std::vector<int> sums;
+    for (int y = 250; y < 280; ++y)
+      for (int x = 40; x < 230; ++x) {
+        const Rgb at = view->At(x, y);
+        sums.push_back(at[0] + at[1] + at[2]);
+      }
+    return sums;
+  };
+  const std::vector<int> withTrail = band();
+  testing::Get<TrailRenderer>("Shot").enabled(false);
+  view->Redraw();
+  const std::vector<int> without = band();
+  int lit = 0;
+  for (std::size_t i = 0; i < without.size(); ++i) lit += withTrail[i] > without[i] + 60;
+  EXPECT_GT(lit, 300) << "a streak several pixels wide across most of the picture";
 }
 
 TEST_F(GlRendererTest, TheOutlineFillChangesTheOutlinedPixels) {
