@@ -44,8 +44,10 @@ void AimController::Start() {
   if (hitSpriteRenderer) hitOriginalColor = hitSpriteRenderer->color();
 }
 
-void AimController::OnPointerDown(const engine::PointerEventData&) {
+void AimController::OnPointerDown(const engine::PointerEventData& eventData) {
   if (_playerController && _playerController->killed) return;
+  // The finger is where it pressed until it drags: a tap throws there, not along the last drag.
+  _currentPointerPosition = engine::Vector3(eventData.position, 0.0f);
   PreparePlayerToThrow();
   prepareDynamite = true;
   FadeAim(1.0f);

@@ -104,15 +104,39 @@ TEST_F(ThrowingTest, TheBoxCountsThePressesAndTheNumberTheReleases) {
   EXPECT_EQ(VisibleIcons(), 0);
 }
 
+// A press and release with no drag between, as the run's first touch and after a throw that was
+// dragged elsewhere: the stick leaves along the camera ray through the finger.
+TEST_F(ThrowingTest, ATapThrowsAlongTheRayThroughTheFinger) {
+  const engine::Vector2 tap = AreaCentre() + engine::Vector2(120.0f, -80.0f);
+  for (const bool afterADrag : {false, true}) {
+    SCOPED_TRACE(afterADrag ? "after a drag elsewhere" : "the first touch");
+    if (afterADrag) Throw(AreaCentre() + engine::Vector2(-200.0f, 250.0f));
+    engine::InputInjector::TouchDown(2, tap);
+    game.Frame();
+    // The release reads the camera where the last frame left it.
+    const engine::Vector3 ray =
+        engine::Camera::main()->ScreenPointToRay(engine::Vector3(tap, 0.0f)).direction;
+    engine::InputInjector::TouchUp(2, tap);
+    game.Frame();
+    const engine::Vector3 velocity =
+        Sticks().back()->gameObject().GetComponent<engine::Rigidbody>()->velocity();
+    // An ordinary throw leaves at (0.1, d.y + 0.25, d.z) times the stick's speed.
+    const float speed = velocity.x / 0.1f;
+    EXPECT_NEAR(velocity.y / speed - 0.25f, ray.y, 1e-3f);
+    EXPECT_NEAR(velocity.z / speed, ray.z, 1e-3f);
+  }
+}
+
 TEST_F(ThrowingTest, AnOrdinaryThrowLeavesAtATenthOfItsSpeedAlongTheRoad) {
   Box().GenerateDynamite();
   Dynamite& stick = *Sticks().front();
   const engine::Vector3 direction(0.6f, 0.0f, 0.8f);
   Box().ThrowDynamite(direction, engine::Vector3(0.0f), false);
   const engine::Vector3 velocity = stick.gameObject().GetComponent<engine::Rigidbody>()->velocity();
-  EXPECT_NEAR(velocity.x, 1.0f, 1e-4f);
-  EXPECT_NEAR(velocity.y, 2.5f, 1e-4f);
-  EXPECT_NEAR(velocity.z, 8.0f, 1e-4f);
+  const float speed = stick.launchSpeed();
+  EXPECT_NEAR(velocity.x, 0.1f * speed, 1e-4f);
+  EXPECT_NEAR(velocity.y, 0.25f * speed, 1e-4f);
+  EXPECT_NEAR(velocity.z, 0.8f * speed, 1e-4f);
 }
 
 TEST_F(ThrowingTest, AThrownStickExplodesOnTheRoadAndIsGoneTwoSecondsLater) {
@@ -193,7 +217,7 @@ TEST_F(ThrowingTest, AThrowAtAnObstacleStagesTwoFakeCarsAndFadesTheHud) {
   };
   Box().GenerateDynamite();
   const engine::Vector3 obstacle =
-      Named("PlayerCar").transform().position() + engine::Vector3(-50.0f, 1.0f, 20.0f);
+      Named("PlayerCar").transform().position() + engine::Vector3(-50.0f, 3.0f, 20.0f);
   Box().ThrowDynamite(engine::Vector3(0.0f), obstacle, true);
   ASSERT_EQ(fakes().size(), 1u);
   const engine::Vector3 first = fakes().front()->transform().position();
