@@ -192,6 +192,7 @@ void AutoPlayer::ContinuePress() {
   Press& press = *press_;
   ++press.framesHeld;
   if (press.aims && press.framesHeld == 1) {
+    LearnThrowFromHeldStick();
     // The careful player follows its target until the release; the careless one stays put.
     if (style_ == AutoPlayStyle::Careful) {
       std::optional<engine::Vector2> aim = ObstacleAim();
@@ -234,10 +235,15 @@ std::optional<engine::Vector2> AutoPlayer::ChaserAim() const {
   for (EnemyCar* car : engine::FindObjectsOfType<EnemyCar>()) {
     const auto* mover = car->gameObject().GetComponent<CarMovement>();
     if (car->destroyed || car->fakeEnemy || !mover || !mover->Animate()) continue;
+    // Before its first throw the player simply aims at the car.
+    if (!throwModel_) {
+      if (auto point = OnAimArea(car->transform().position())) return point;
+      continue;
+    }
     const ChaserSighting chaser{car->transform().position(), mover->_movementSpeed};
     for (const float height : kHitHeights) {
       const std::optional<engine::Vector3> direction =
-          SolveThrow(ThrowModel{}, hand, chaser, height);
+          SolveThrow(*throwModel_, hand, chaser, height);
       if (!direction) continue;
       const engine::Vector3 eye = camera->transform().position();
       if (auto point = OnAimArea(eye + *direction * 20.0f)) return point;
@@ -275,6 +281,12 @@ bool AutoPlayer::BulletClose() const {
   for (Bullet* bullet : engine::FindObjectsOfType<Bullet>())
     if (glm::distance(bullet->transform().position(), at) < kBulletSafeDistance) return true;
   return false;
+}
+
+void AutoPlayer::LearnThrowFromHeldStick() {
+  const DynamiteBox* box = box_.Get();
+  const Dynamite* held = box ? box->_tmpDynamite.Get() : nullptr;
+  if (held && held->transform().parent()) throwModel_ = ThrowModel{held->launchSpeed()};
 }
 
 bool AutoPlayer::StickInFlight() const {

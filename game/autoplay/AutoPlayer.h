@@ -8,6 +8,7 @@
 #include "engine/core/EngineService.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
+#include "game/autoplay/ThrowSolver.h"
 
 namespace game {
 
@@ -65,6 +66,7 @@ class AutoPlayer final : public engine::EngineService {
   engine::Vector2 CarelessAim() const;
   bool BulletClose() const;
   bool StickInFlight() const;
+  void LearnThrowFromHeldStick();
 
   float Whim(float min, float max) const;
 
@@ -73,6 +75,8 @@ class AutoPlayer final : public engine::EngineService {
   engine::Ref<StartGame> run_;  // the main scene of the attempt being played
   engine::Ref<PlayerAnimatorController> player_;
   engine::Ref<DynamiteBox> box_;
+  // What the player knows of a throw once it has held a stick; none before its first press.
+  std::optional<ThrowModel> throwModel_;
   int framesSinceLook_ = 0;
   Attempt attempt_;
   std::optional<Press> press_;

@@ -10,7 +10,7 @@ namespace game {
 // aim direction d flies off with (0.1 s, (d.y + 0.25) s, d.z s) for a stick speed s, under
 // gravity, while it keeps almost still along the road and the chasers drive into it.
 struct ThrowModel {
-  float stickSpeed = 10.0f;
+  float stickSpeed = 0.0f;
   float gravity = 9.81f;
 };
 

@@ -29,6 +29,9 @@ class Dynamite : public engine::Behaviour {
   void OnCollisionEnter(const engine::Collision& other) override;
 
   bool exploded() const { return determine; }
+  // How hard an ordinary throw launches this stick; the built-in player reads it off the stick in
+  // the hand, as a player learns it from the first throws.
+  float launchSpeed() const { return speed; }
 
   static void Reflect(engine::TypeBuilder<Dynamite>& type);
 

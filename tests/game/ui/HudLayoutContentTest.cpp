@@ -51,5 +51,23 @@ TEST(HudLayoutContentTest, LevelCellsAndEnemyIconsStandInARow) {
   ExpectInARowOnScreen(icons);
 }
 
+// Everything the HUD shows at the top of the screen: the counters, the level bar with its cells
+// and numbers, the skulls of the enemies to kill and the settings button.
+TEST(HudLayoutContentTest, TheTopOfTheHudLeavesTheChaseTheRestOfTheScreen) {
+  engine::testing::TestEngine game;
+  ASSERT_TRUE(engine::SceneManager::LoadSceneImmediately(kMainScene));
+  game.Frame();
+  engine::FindObjectOfType<UIController>()->StartLevelUI();
+  game.RunFor(2.0);
+  // The top 18 % of the screen at most: below it the chasers must show.
+  const float lowestAllowed = 0.82f * static_cast<float>(engine::Screen::height());
+  for (const char* name : {"MoneyCount", "GemsCount", "LevelBar", "LevelCurrent", "LevelNext",
+                           "LevelCell", "EnemyIcons", "EnemyIcon", "SettingsButton"}) {
+    const std::vector<engine::Rect> areas = AreasOf(name);
+    ASSERT_FALSE(areas.empty()) << name;
+    for (const engine::Rect& area : areas) EXPECT_GE(area.y, lowestAllowed) << name;
+  }
+}
+
 }  // namespace
 }  // namespace game
