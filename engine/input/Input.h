@@ -9,8 +9,9 @@
 namespace engine {
 
 // The current engine's touches, mouse, keys and named axes, as they stand in this frame.
-// Positions are screen pixels from the lower-left corner. Mouse buttons: 0 left, 1 right,
-// 2 middle.
+// Positions are screen pixels from the lower-left corner. Mouse buttons: 1 right, 2 middle; the
+// left one, 0, is the player's finger and reads as a touch, never as a held button (see
+// InputService::kFingerButton).
 class Input {
  public:
   static int touchCount();

@@ -1,6 +1,8 @@
 #include "engine/input/InputService.h"
 
 #include <cstdint>
+#include <limits>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -17,6 +19,30 @@ bool IsFingerEvent(InputEventType type) {
 
 bool IsMouseButton(int button) {
   return button >= 0 && button < InputService::kMouseButtons;
+}
+
+// The device's name for the finger the left mouse button stands for; no touch screen names one
+// of its own fingers so.
+constexpr std::int64_t kMouseFinger = std::numeric_limits<std::int64_t>::min();
+
+// A game for touch screens hears the mouse as one finger: the left button puts it down and lifts
+// it, and every move of the mouse moves it while it is down. The other buttons stay buttons.
+std::optional<InputEvent> AsMouseFinger(const InputEvent& event) {
+  const auto finger = [&event](InputEventType type) {
+    return InputEvent{.type = type, .finger = kMouseFinger, .position = event.position};
+  };
+  switch (event.type) {
+    case InputEventType::MouseMove:
+      return finger(InputEventType::FingerMove);
+    case InputEventType::MouseButtonDown:
+      if (event.button == InputService::kFingerButton) return finger(InputEventType::FingerDown);
+      return std::nullopt;
+    case InputEventType::MouseButtonUp:
+      if (event.button == InputService::kFingerButton) return finger(InputEventType::FingerUp);
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -64,20 +90,26 @@ void InputService::ApplyPending() {
   events.swap(pending_);
   // A finger whose event has to wait keeps all its later events waiting too, in order.
   std::set<std::int64_t> waiting;
+  const auto applyFinger = [&](const InputEvent& event) {
+    if (waiting.contains(event.finger) || !touches_.Apply(event)) {
+      waiting.insert(event.finger);
+      pending_.push_back(event);
+    }
+  };
   for (const InputEvent& event : events) {
     if (IsFingerEvent(event.type)) {
-      if (waiting.contains(event.finger) || !touches_.Apply(event)) {
-        waiting.insert(event.finger);
-        pending_.push_back(event);
-      }
+      applyFinger(event);
+      continue;
+    }
+    if (const std::optional<InputEvent> finger = AsMouseFinger(event)) {
+      mousePosition_ = event.position;
+      // A move of the mouse while its finger is up moves no touch; the tracker lets it pass.
+      applyFinger(*finger);
       continue;
     }
     switch (event.type) {
       case InputEventType::TouchesCanceled:
         touches_.CancelAll();
-        break;
-      case InputEventType::MouseMove:
-        mousePosition_ = event.position;
         break;
       case InputEventType::MouseButtonDown:
         mousePosition_ = event.position;

@@ -22,6 +22,11 @@ namespace engine {
 class InputService final : public EngineService {
  public:
   static constexpr int kMouseButtons = 3;
+  // The left mouse button is not a button but the player's finger: pressing it puts a touch
+  // down where the mouse is, the mouse drags that touch, and letting go lifts it, so the game
+  // hears a mouse exactly as it hears a finger. Only the right and middle buttons read as
+  // mouse buttons.
+  static constexpr int kFingerButton = 0;
   // Mouse travel in pixels per unit of the "Mouse X" and "Mouse Y" axes: the same tenth that
   // the camera swipe gives a finger.
   static constexpr float kMouseAxisPerPixel = 0.1f;

@@ -65,11 +65,10 @@ float LimitCameraRotation::HandleAxisInputDelegate(std::string_view axisName) {
     engine::Log::Error("Input <" + std::string(axisName) + "> not recognized.");
     return 0.0f;
   }
-  if (count > 0) {
-    const engine::Vector2 moved = engine::Input::GetTouch(cameraFingerID).deltaPosition;
-    return horizontal ? moved.x / TouchSensitivity_x : -moved.y / TouchSensitivity_y;
-  }
-  return engine::Input::GetMouseButton(0) ? engine::Input::GetAxis(axisName) : 0.0f;
+  // The mouse is a finger too, so with no touch nothing steers.
+  if (count == 0) return 0.0f;
+  const engine::Vector2 moved = engine::Input::GetTouch(cameraFingerID).deltaPosition;
+  return horizontal ? moved.x / TouchSensitivity_x : -moved.y / TouchSensitivity_y;
 }
 
 void LimitCameraRotation::Reflect(engine::TypeBuilder<LimitCameraRotation>& type) {

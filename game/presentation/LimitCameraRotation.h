@@ -14,8 +14,9 @@ class TypeBuilder;
 namespace game {
 
 // Lets the player turn the camera with a swipe, but only with a finger that went down on an
-// interface area tagged "CameraControl"; with no touch at all the held left mouse button
-// turns it. It answers the camera rig's requests for the "Mouse X" and "Mouse Y" axes.
+// interface area tagged "CameraControl"; the mouse is such a finger (see
+// engine::InputService::kFingerButton), so a mouse drag that begins elsewhere, aiming, turns
+// nothing. It answers the camera rig's requests for the "Mouse X" and "Mouse Y" axes.
 class LimitCameraRotation : public engine::Behaviour {
  public:
   enum class UseType { Simple = 0, VirtualCamera = 1 };

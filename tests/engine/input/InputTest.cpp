@@ -102,19 +102,19 @@ TEST_F(InputTest, AskingForATouchThatIsNotThereLogsAndReadsADefault) {
 }
 
 TEST_F(InputTest, MouseButtonsAreDownForOneFrameHeldUntilReleasedThenUpForOne) {
-  InputInjector::MouseDown(0, {250, 300});
+  InputInjector::MouseDown(1, {250, 300});
   game.Frame();
   EXPECT_EQ(Input::mousePosition(), Vector2(250, 300));
-  EXPECT_TRUE(Input::GetMouseButtonDown(0));
-  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_TRUE(Input::GetMouseButtonDown(1));
+  EXPECT_TRUE(Input::GetMouseButton(1));
+  EXPECT_FALSE(Input::GetMouseButton(2));
+  game.Frame();
+  EXPECT_FALSE(Input::GetMouseButtonDown(1));
+  EXPECT_TRUE(Input::GetMouseButton(1));
+  InputInjector::MouseUp(1, {260, 300});
+  game.Frame();
+  EXPECT_TRUE(Input::GetMouseButtonUp(1));
   EXPECT_FALSE(Input::GetMouseButton(1));
-  game.Frame();
-  EXPECT_FALSE(Input::GetMouseButtonDown(0));
-  EXPECT_TRUE(Input::GetMouseButton(0));
-  InputInjector::MouseUp(0, {260, 300});
-  game.Frame();
-  EXPECT_TRUE(Input::GetMouseButtonUp(0));
-  EXPECT_FALSE(Input::GetMouseButton(0));
   EXPECT_EQ(Input::mousePosition(), Vector2(260, 300));
 
   InputInjector::MouseDown(2, {260, 300});
@@ -124,6 +124,39 @@ TEST_F(InputTest, MouseButtonsAreDownForOneFrameHeldUntilReleasedThenUpForOne) {
       << "a click between two frames shows both";
   EXPECT_FALSE(Input::GetMouseButton(2));
   EXPECT_FALSE(Input::GetMouseButton(7)) << "no such button";
+  EXPECT_EQ(Input::touchCount(), 0) << "only the left button is a finger";
+}
+
+TEST_F(InputTest, TheLeftMouseButtonIsAFingerThatTheMouseDrags) {
+  InputInjector::MouseMove({240, 300});
+  InputInjector::MouseDown(0, {250, 300});
+  game.Frame();
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_TRUE(IsTouch(Input::GetTouch(0), 0, TouchPhase::Began, {250, 300}));
+  EXPECT_FALSE(Input::GetMouseButtonDown(0) || Input::GetMouseButton(0))
+      << "a finger, not also a button";
+  InputInjector::MouseMove({270, 290});
+  game.Frame();
+  EXPECT_TRUE(IsTouch(Input::GetTouch(0), 0, TouchPhase::Moved, {270, 290}, {20, -10}));
+  EXPECT_EQ(Input::mousePosition(), Vector2(270, 290));
+  InputInjector::MouseUp(0, {275, 290});
+  game.Frame();
+  EXPECT_TRUE(IsTouch(Input::GetTouch(0), 0, TouchPhase::Ended, {275, 290}, {5, 0}));
+  InputInjector::MouseMove({400, 400});
+  game.Frame();
+  EXPECT_EQ(Input::touchCount(), 0) << "a mouse that is up moves no finger";
+  EXPECT_EQ(Input::mousePosition(), Vector2(400, 400));
+
+  InputInjector::TouchDown(5, {800, 800});
+  InputInjector::MouseDown(0, {100, 100});
+  InputInjector::MouseUp(0, {100, 100});
+  game.Frame();
+  ASSERT_EQ(Input::touchCount(), 2);
+  EXPECT_TRUE(IsTouch(Input::GetTouch(1), 1, TouchPhase::Began, {100, 100}))
+      << "beside a real finger, with the next free id";
+  game.Frame();
+  EXPECT_TRUE(IsTouch(Input::GetTouch(1), 1, TouchPhase::Ended, {100, 100}))
+      << "a click between two frames begins in one and ends in the next";
 }
 
 TEST_F(InputTest, KeysGoDownAndUpOnce) {

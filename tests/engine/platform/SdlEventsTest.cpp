@@ -107,7 +107,8 @@ TEST_F(SdlEventsTest, TheMouseArrivesFromTheLowerLeftAndTouchMadeMiceAreIgnored)
   Push(event);
   game.Frame();
   EXPECT_EQ(Input::mousePosition(), Vector2(100, 1900));
-  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  ASSERT_EQ(Input::touchCount(), 1) << "the left button is the mouse's finger";
+  EXPECT_EQ(Input::GetTouch(0).position, Vector2(100, 1900));
 
   event.type = SDL_MOUSEBUTTONUP;
   event.button.which = SDL_TOUCH_MOUSEID;
@@ -118,7 +119,8 @@ TEST_F(SdlEventsTest, TheMouseArrivesFromTheLowerLeftAndTouchMadeMiceAreIgnored)
   event.motion.y = 500;
   Push(event);
   game.Frame();
-  EXPECT_TRUE(Input::GetMouseButton(0)) << "a finger is not also a mouse";
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary) << "a finger is not also a mouse";
   EXPECT_EQ(Input::mousePosition(), Vector2(100, 1900));
 }
 

@@ -122,9 +122,9 @@ TEST_F(EventSystemTest, TheMouseIsAPointerToo) {
   InputInjector::MouseDown(1, {500, 900});
   InputInjector::MouseUp(1, {500, 900});
   game.Frame();
-  EXPECT_EQ(heard, (Heard{"area down #-1 at 500,900", "area drag #-1 at 510,905",
-                          "area up #-1 at 510,905", "area click #-1 at 510,905"}))
-      << "only the left button presses";
+  EXPECT_EQ(heard, (Heard{"area down #0 at 500,900", "area drag #0 at 510,905",
+                          "area up #0 at 510,905", "area click #0 at 510,905"}))
+      << "the left button is a finger; the others press nothing";
 }
 
 TEST_F(EventSystemTest, AnImageThatIsNoRaycastTargetLetsThePointerThrough) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/camera/CameraAxisTurn.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Lifetime.h"
 #include "engine/input/InputInjector.h"
@@ -30,6 +31,35 @@ TEST_F(CameraControlSceneTest, ASwipeOnTheStripTurnsTheGameplayCameraAndTheShake
   engine::InputInjector::TouchUp(3, strip.center());
   game.Frame();
   EXPECT_NE(Singleton<SimpleCameraShake>::Instance().VirtualCamera.Get(), nullptr);
+}
+
+// At a desktop the mouse is the one finger: aiming with it leaves the camera alone, and only a
+// drag that starts on the strip turns it.
+TEST_F(CameraControlSceneTest, AMouseDragTurnsTheCameraOnlyFromTheStrip) {
+  StartTheRun();
+  const engine::CameraAxisTurn& turn = engine::testing::Get<engine::CameraAxisTurn>("CameraTurn");
+  const engine::Transform& camera = engine::testing::Named("GameplayCamera").transform();
+  const auto drag = [this](const engine::Vector2& from) {
+    engine::InputInjector::MouseMove(from);
+    engine::InputInjector::MouseDown(0, from);
+    game.Frame();
+    for (int step = 1; step <= 4; ++step) {
+      engine::InputInjector::MouseMove(from + engine::Vector2(30.0f * step, 10.0f * step));
+      game.Frame();
+    }
+    engine::InputInjector::MouseUp(0, from + engine::Vector2(120.0f, 40.0f));
+    game.RunFrames(2);
+  };
+  const auto centre = [](const char* name) {
+    return engine::RectTransform::Of(engine::testing::Named(name)).PixelAdjustedRect().center();
+  };
+  const engine::Quaternion before = camera.rotation();
+  drag(centre("AimArea"));
+  EXPECT_EQ(turn.turned(), engine::Vector2(0.0f)) << "an aiming drag";
+  EXPECT_EQ(camera.rotation(), before);
+  drag(centre("CameraSwipeArea"));
+  EXPECT_GT(turn.turned().x, 0.0f) << "a swipe along the strip";
+  EXPECT_NE(camera.rotation(), before);
 }
 
 TEST_F(CameraControlSceneTest, OneResolutionKeeperLivesThroughEveryReload) {

@@ -11,7 +11,6 @@
 #include "engine/content/Template.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
 #include "engine/input/InputInjector.h"
 #include "game/presentation/LimitCameraRotation.h"
 #include "game/presentation/SimpleCameraShake.h"
@@ -117,19 +116,30 @@ TEST_F(LimitCameraRotationTest, TheSteeringTouchIsLetGoOnceTheCountFallsBelowIts
   EXPECT_EQ(control->CameraFingerID(), -1);
 }
 
-TEST_F(LimitCameraRotationTest, TheMouseTurnsOnlyWhileItsButtonIsHeld) {
-  InputInjector::MouseMove({500, 500});
+TEST_F(LimitCameraRotationTest, TheMouseIsAFingerThatSteersOnlyFromTheArea) {
+  InputInjector::MouseMove(offArea);
   game.Frame();
-  InputInjector::MouseMove({530, 500});
+  InputInjector::MouseMove(offArea + Vector2(30, 0));
   game.Frame();
-  EXPECT_FLOAT_EQ(Axis("Mouse X"), 0.0f);
-  InputInjector::MouseDown(0, {530, 500});
+  EXPECT_FLOAT_EQ(Axis("Mouse X"), 0.0f) << "a mouse that is up steers nothing";
+
+  InputInjector::MouseDown(0, offArea);
   game.Frame();
-  InputInjector::MouseMove({560, 480});
+  InputInjector::MouseMove(offArea + Vector2(40, -20));
   game.Frame();
-  EXPECT_FLOAT_EQ(Axis("Mouse X"), engine::Input::GetAxis("Mouse X"));
-  EXPECT_NE(Axis("Mouse X"), 0.0f);
-  EXPECT_FLOAT_EQ(Axis("Mouse Y"), engine::Input::GetAxis("Mouse Y"));
+  EXPECT_EQ(control->CameraFingerID(), -1);
+  EXPECT_FLOAT_EQ(Axis("Mouse X"), 0.0f) << "a drag from elsewhere";
+  EXPECT_FLOAT_EQ(Axis("Mouse Y"), 0.0f);
+  InputInjector::MouseUp(0, offArea + Vector2(40, -20));
+  game.RunFrames(2);
+
+  InputInjector::MouseDown(0, onArea);
+  game.Frame();
+  EXPECT_EQ(control->CameraFingerID(), 0);
+  InputInjector::MouseMove(onArea + Vector2(30, 20));
+  game.Frame();
+  EXPECT_NEAR(Axis("Mouse X"), 3.0f, 1e-4f);
+  EXPECT_NEAR(Axis("Mouse Y"), -2.0f, 1e-4f);
 }
 
 TEST_F(LimitCameraRotationTest, OtherAxisNamesAreAnErrorAndReadZero) {
