@@ -4,7 +4,9 @@
 // holds the wind-up and lets go, and the stick flies until its first contact. Each aim prints the
 // hit mark's point and the stick's contact point in the frame that rides with the player's car
 // (where a chaser keeping pace would be), the error across and along the road in world units,
-// and on screen: the blast's pixel against the pixel where the hit mark showed at the release.
+// and on screen: the blast's pixel against the pixel where the hit mark showed at the release,
+// and how wide the blast shows. A second run lets the chasers come and measures how wide the
+// ones within their following distance show.
 //
 //   aim_bench [--content DIR] [benchmark flags]
 #include <benchmark/benchmark.h>
@@ -27,13 +29,17 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/InputInjector.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSprite.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "game/throwing/Dynamite.h"
 #include "game/throwing/DynamiteBox.h"
 #include "game/throwing/PlayerAnimatorController.h"
 #include "game/world/Bullet.h"
+#include "game/world/CarMovement.h"
 #include "game/world/EnemyCar.h"
 #include "game/world/EnemyController.h"
 #include "game/world/Obstacle.h"
@@ -53,12 +59,19 @@ constexpr int kAimsPerRow = 6;
 constexpr float kOuterLane = 6.2f;
 // An aim the finger can still reach beside the screen's edge.
 constexpr float kEdgeMargin = 20.0f;
+// The rows where the chasers keep their following distance.
+constexpr engine::Vector2 kChaseRows{9.5f, 16.5f};
 // A player holds the wind-up a moment before letting go.
 constexpr int kHoldFrames = 30;
 // Long enough for any stick to come down; one still flying by then counts as lost.
 constexpr int kFlightFramesAtMost = 240;
 // The camera shake of one blast settles before the next aim.
 constexpr int kSettleFrames = 45;
+// A blast shows as its particles that are still at least half opaque, over its first moments.
+constexpr float kBlastOpacity = 0.5f;
+constexpr int kBlastFrames = 36;
+// Long enough for the chasers to come up, fall back and come up again.
+constexpr double kChaseSeconds = 40.0;
 
 std::string contentRoot = KORVANDEL_CONTENT_DIR;
 
@@ -71,6 +84,45 @@ engine::GameObject* Named(std::string_view name) {
 engine::Vector2 OnScreen(const engine::Vector3& world) {
   const engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint(world);
   return {screen.x, screen.y};
+}
+
+// The horizontal screen extent of a set of world points, as [min, max] in pixels.
+struct Extent {
+  float min = 1e9f;
+  float max = -1e9f;
+  void Add(float x) { min = std::min(min, x), max = std::max(max, x); }
+  float width() const { return max > min ? max - min : 0.0f; }
+};
+
+// How wide the blasts of the stick show now: its effects that play once, not its trail.
+float BlastPixels(const game::Dynamite& stick) {
+  const engine::Camera& camera = *engine::Camera::main();
+  const engine::Vector3 right = camera.transform().right();
+  Extent extent;
+  for (engine::ParticleSystem* blast :
+       stick.gameObject().GetComponentsInChildren<engine::ParticleSystem>()) {
+    if (blast->looping()) continue;
+    for (const engine::ParticleSystem::Particle& particle : blast->particles()) {
+      const engine::ParticleSprite sprite = engine::SpriteOf(*blast, particle);
+      if (sprite.color.a < kBlastOpacity) continue;
+      extent.Add(OnScreen(sprite.centre - right * sprite.halfSize).x);
+      extent.Add(OnScreen(sprite.centre + right * sprite.halfSize).x);
+    }
+  }
+  return extent.width();
+}
+
+// How wide a car's box shows on screen, whether or not all of it is on the screen.
+float CarPixels(const engine::GameObject& car) {
+  const engine::BoxCollider* box = car.GetComponent<engine::BoxCollider>();
+  if (!box) return 0.0f;
+  Extent extent;
+  for (int corner = 0; corner < 8; ++corner) {
+    const engine::Vector3 sign((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
+                               (corner & 4) ? 0.5f : -0.5f);
+    extent.Add(OnScreen(car.transform().TransformPoint(box->center() + sign * box->size())).x);
+  }
+  return extent.width();
 }
 
 bool ReachableOnScreen(const engine::Vector3& world) {
@@ -102,12 +154,14 @@ struct Aim {
   engine::Vector3 mark{0.0f};     // where the hit mark showed, relative to the player's car
   engine::Vector3 contact{0.0f};  // where the stick first touched, relative to the player's car
   float pixels = 0.0f;
+  float blastPixels = 0.0f;  // how wide the blast showed at its widest
 };
 
-// The main scene with the run started and nothing on the road but the player's car.
+// The main scene with the run started, and nothing on the road but the player's car unless the
+// chasers are let in.
 class EmptyChase {
  public:
-  EmptyChase() {
+  explicit EmptyChase(bool chasers = false) : chasers_(chasers) {
     engine::Screen::SetResolution(kScreenWidth, kScreenHeight);
     engine::EngineConfig config;
     config.contentRoot = contentRoot;
@@ -125,7 +179,16 @@ class EmptyChase {
     hitMark_ = &Named("HitMark")->transform();
     box_ = engine::FindObjectOfType<game::DynamiteBox>();
     player_ = engine::FindObjectOfType<game::PlayerAnimatorController>();
-    game::Singleton<game::EnemyController>::Instance().maxEnemys = 0;
+    if (!chasers_) game::Singleton<game::EnemyController>::Instance().maxEnemys = 0;
+  }
+
+  // Drives on without a throw, looking at the road after every frame.
+  template <typename Look>
+  void Drive(double seconds, Look&& look) {
+    for (double driven = 0.0; driven < seconds; driven += kFrameSeconds) {
+      Frame();
+      look(*car_);
+    }
   }
 
   // The across positions of a row's aims, once the camera has settled.
@@ -163,6 +226,10 @@ class EmptyChase {
         aim.landed = true;
         aim.contact = stick->transform().position() - car_->position();
         aim.pixels = glm::distance(OnScreen(stick->transform().position()), markPixel);
+        for (int blastFrame = 0; blastFrame < kBlastFrames && stick; ++blastFrame) {
+          aim.blastPixels = std::max(aim.blastPixels, BlastPixels(*stick));
+          Frame();
+        }
         break;
       }
       Frame();
@@ -182,6 +249,10 @@ class EmptyChase {
   // Every frame keeps the road clear of the chasers that were already coming, their bullets and
   // the obstacles, so that every stick lands on the road.
   void Frame() {
+    if (chasers_) {
+      engine_->Frame();
+      return;
+    }
     for (game::EnemyCar* car : engine::FindObjectsOfType<game::EnemyCar>())
       engine::Destroy(car->gameObject());
     for (game::Bullet* bullet : engine::FindObjectsOfType<game::Bullet>())
@@ -200,6 +271,7 @@ class EmptyChase {
       Frame();
   }
 
+  bool chasers_ = false;
   engine::testing::TempDir data_;
   std::unique_ptr<engine::Engine> engine_;
   engine::Transform* car_ = nullptr;
@@ -228,13 +300,15 @@ void PrintAim(const Aim& aim) {
   const engine::Vector3 error = aim.contact - aim.mark;
   std::printf(
       "aim %5.1f behind %5.1f across: from (%5.2f %4.2f %5.2f) mark (%6.2f %5.2f %6.2f) contact "
-      "(%6.2f %5.2f %6.2f) error across %6.2f along %6.2f, %6.1f px\n",
+      "(%6.2f %5.2f %6.2f) error across %6.2f along %6.2f, %6.1f px, blast %4.0f px wide\n",
       aim.behind, aim.across, aim.release.x, aim.release.y, aim.release.z, aim.mark.x, aim.mark.y,
-      aim.mark.z, aim.contact.x, aim.contact.y, aim.contact.z, error.z, error.x, aim.pixels);
+      aim.mark.z, aim.contact.x, aim.contact.y, aim.contact.z, error.z, error.x, aim.pixels,
+      aim.blastPixels);
 }
 
 void AimGrid(benchmark::State& state) {
   std::vector<float> pixels;
+  std::vector<float> blasts;
   for (auto _ : state) {
     EmptyChase chase;
     for (const float behind : kBehind)
@@ -243,6 +317,9 @@ void AimGrid(benchmark::State& state) {
         PrintAim(aim);
         // A stick that never comes down missed by the whole screen.
         pixels.push_back(aim.landed ? aim.pixels : static_cast<float>(kScreenHeight));
+        // Where the chasers keep their following distance.
+        if (aim.landed && behind >= kChaseRows.x && behind <= kChaseRows.y)
+          blasts.push_back(aim.blastPixels);
       }
   }
   const float median = Percentile(pixels, 0.5f);
@@ -250,9 +327,40 @@ void AimGrid(benchmark::State& state) {
   std::printf("AIM -> median %.0f px, p90 %.0f px, %zu aims\n", median, p90, pixels.size());
   state.counters["median_px"] = median;
   state.counters["p90_px"] = p90;
+  if (blasts.empty()) return;
+  std::printf("BLAST -> %.0f to %.0f behind: narrowest %.0f px, median %.0f px across\n",
+              kChaseRows.x, kChaseRows.y, Percentile(blasts, 0.0f), Percentile(blasts, 0.5f));
+  state.counters["blast_min_px"] = Percentile(blasts, 0.0f);
+}
+
+// The chasers come and go as they do in a level; every frame each one that drives within its
+// following distance of the player's car is measured.
+void ChaseSize(benchmark::State& state) {
+  std::vector<float> widths;
+  for (auto _ : state) {
+    EmptyChase chase(/*chasers=*/true);
+    chase.Drive(kChaseSeconds, [&widths](const engine::Transform& player) {
+      for (game::EnemyCar* car : engine::FindObjectsOfType<game::EnemyCar>()) {
+        const auto* mover = car->gameObject().GetComponent<game::CarMovement>();
+        if (car->destroyed || car->fakeEnemy || !mover || !mover->Animate()) continue;
+        if (glm::distance(car->transform().position(), player.position()) < car->minimalDistance)
+          widths.push_back(CarPixels(car->gameObject()));
+      }
+    });
+  }
+  if (widths.empty()) {
+    std::printf("CHASE -> no chaser came within its following distance\n");
+    return;
+  }
+  std::printf(
+      "CHASE -> %zu sightings within the following distance: narrowest %.0f px, median "
+      "%.0f px wide\n",
+      widths.size(), Percentile(widths, 0.0f), Percentile(widths, 0.5f));
+  state.counters["car_min_px"] = Percentile(widths, 0.0f);
 }
 
 BENCHMARK(AimGrid)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(ChaseSize)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

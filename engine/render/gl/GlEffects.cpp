@@ -8,29 +8,13 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSprite.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/TrailStrip.h"
 
 namespace engine::gl {
-namespace {
-
-// A direction on the unit sphere picked by a particle's serial number.
-Vector3 ParticleDirection(std::uint64_t serial) {
-  std::uint64_t h = serial * 0x9E3779B97F4A7C15ull;
-  h ^= h >> 31;
-  h *= 0xBF58476D1CE4E5B9ull;
-  h ^= h >> 29;
-  const float u = static_cast<float>(h & 0xFFFF) / 65535.0f;
-  const float v = static_cast<float>((h >> 16) & 0xFFFF) / 65535.0f;
-  const float y = 1.0f - 2.0f * u;
-  const float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
-  const float angle = 2.0f * kPi * v;
-  return {r * std::cos(angle), y, r * std::sin(angle)};
-}
-
-}  // namespace
 
 GlEffects::GlEffects(GlQuadBatch& quads, GlTextures& textures)
     : quads_(quads), textures_(textures) {}
@@ -86,18 +70,11 @@ void GlEffects::DrawParticles(bool additive, const Vector3& right, const Vector3
   for (const ParticleSystem* system : FindObjectsOfType<ParticleSystem>()) {
     if (!system->enabled() || system->additive() != additive || system->particles().empty())
       continue;
-    const Vector3 origin = system->transform().position();
-    const float lifetime = std::max(system->startLifetime(), 1e-3f);
     for (const ParticleSystem::Particle& particle : system->particles()) {
-      const float age = static_cast<float>(lifetime - (particle.death - system->clock()));
-      const float t = std::clamp(age / lifetime, 0.0f, 1.0f);
-      const Vector3 centre =
-          origin + ParticleDirection(particle.serial) * system->startSpeed() * age;
-      const float half = system->startSize() * (1.0f - 0.5f * t) * 0.5f;
-      Color color = system->startColor();
-      color.a *= 1.0f - t;
-      const Vector3 r = right * half, u = up * half;
-      quads_.Add({centre - r - u, centre - r + u, centre + r + u, centre + r - u}, color,
+      const ParticleSprite sprite = SpriteOf(*system, particle);
+      const Vector3 r = right * sprite.halfSize, u = up * sprite.halfSize;
+      const Vector3& centre = sprite.centre;
+      quads_.Add({centre - r - u, centre - r + u, centre + r + u, centre + r - u}, sprite.color,
                  QuadMode::SoftDot);
       stats.triangles += 2;
     }
