@@ -61,7 +61,8 @@ void DynamiteBox::GenerateDynamite() {
 void DynamiteBox::RemoveDynamite() {
   _currentDynamitsCount = std::min(std::max(_currentDynamitsCount, 0), _maxDynamitsCount - 1);
   ShowIcon(_currentDynamitsCount, false);
-  --_currentDynamitsCount;
+  // An empty box stays empty: a level of no sticks starts at -1, and the count shown is one more.
+  _currentDynamitsCount = std::max(_currentDynamitsCount - 1, -1);
 }
 
 void DynamiteBox::ThrowDynamite(const engine::Vector3& direction,

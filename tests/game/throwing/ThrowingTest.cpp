@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Text.h"
+#include "game/flow/LevelConfiguration.h"
+#include "game/flow/LevelManager.h"
 #include "game/flow/StartGame.h"
 #include "game/throwing/Dynamite.h"
 #include "game/throwing/DynamiteBox.h"
@@ -102,6 +105,25 @@ TEST_F(ThrowingTest, TheBoxCountsThePressesAndTheNumberTheReleases) {
   EXPECT_EQ(Count(), "0");
   EXPECT_TRUE(Box().DynamiteIsDone());
   EXPECT_EQ(VisibleIcons(), 0);
+}
+
+TEST_F(ThrowingTest, AnEmptyBoxShowsNoneLeftWhateverIsPressed) {
+  LevelManager& levels = Singleton<LevelManager>::Instance();
+  auto none = std::make_shared<LevelConfiguration>(levels.GetLastLevelConfiguration());
+  none->maxDynamitsCount = 0;
+  levels.currentStage->levelConfigs[levels.currentLevelIndex] = none;
+  Box().ResetDynamiteBox();
+  EXPECT_EQ(Count(), "0");
+  EXPECT_EQ(Warning(), "0 DYNAMITES LEFT!");
+  EXPECT_EQ(VisibleIcons(), 0);
+  EXPECT_TRUE(Box().DynamiteIsDone());
+  for (int press = 1; press <= 2; ++press) {
+    Throw(AreaCentre());
+    EXPECT_EQ(Count(), "0") << "after press " << press;
+    EXPECT_EQ(Warning(), "0 DYNAMITES LEFT!");
+    EXPECT_TRUE(Box().DynamiteIsDone());
+  }
+  EXPECT_EQ(Sticks().size(), 2u) << "the box never refuses a stick";
 }
 
 // A press and release with no drag between, as the run's first touch and after a throw that was
