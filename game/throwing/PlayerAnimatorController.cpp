@@ -1,6 +1,10 @@
 #include "game/throwing/PlayerAnimatorController.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Transform.h"
@@ -54,9 +58,25 @@ void PlayerAnimatorController::StopAnimation() {
 }
 
 void PlayerAnimatorController::ContinueAnimation() {
-  if (!_animator) return;
-  _animator->SetBool(BOOL_TO_TROW, false);
-  _animator->speed(1.0f);
+  if (_animator) {
+    _animator->SetBool(BOOL_TO_TROW, false);
+    _animator->speed(1.0f);
+  }
+  // Only a throw that has begun sits the character down again, at its end. A release that came
+  // before one could begin, while the character was still climbing into the car, leaves it
+  // sitting where it is.
+  if (!ThrowStillToEnd()) _playerIsSitting = true;
+}
+
+bool PlayerAnimatorController::ThrowStillToEnd() const {
+  const engine::AnimatorController* controller = _animator ? _animator->controller() : nullptr;
+  if (!controller) return false;
+  const int state = controller->StateIndex(_animator->currentState());
+  if (state == engine::AnimatorController::kNone) return false;
+  const std::vector<engine::AnimationEvent>& events = controller->states[state].clip.events;
+  return std::any_of(events.begin(), events.end(), [this](const engine::AnimationEvent& event) {
+    return event.function == END_OF_THROW_EVENT && event.time > _animator->stateTime();
+  });
 }
 
 void PlayerAnimatorController::Throw() {
@@ -96,7 +116,7 @@ void PlayerAnimatorController::Reflect(engine::TypeBuilder<PlayerAnimatorControl
       .Method("PreThrow", &PlayerAnimatorController::PreThrow)
       .Method("StopAnimation", &PlayerAnimatorController::StopAnimation)
       .Method("ContinueAnimation", &PlayerAnimatorController::ContinueAnimation)
-      .Method("Throw", &PlayerAnimatorController::Throw)
+      .Method(END_OF_THROW_EVENT, &PlayerAnimatorController::Throw)
       .Method("KillPLayer", &PlayerAnimatorController::KillPLayer)
       .Method("KillTest", &PlayerAnimatorController::KillTest)
       .Method("WinTest", &PlayerAnimatorController::WinTest);

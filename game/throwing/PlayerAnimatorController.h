@@ -42,6 +42,11 @@ class PlayerAnimatorController : public engine::Behaviour {
  private:
   static constexpr const char* TRIGGER_TO_CAR_ENTER = "RunGame";
   static constexpr const char* BOOL_TO_TROW = "Trow";
+  // The animation event at the end of the throw clip, which calls Throw.
+  static constexpr const char* END_OF_THROW_EVENT = "Throw";
+
+  // Whether the clip playing now is a throw whose end is still to come.
+  bool ThrowStillToEnd() const;
 
   engine::Ref<engine::Transform> _placeInCar;
   engine::Ref<engine::FeedbackPlayer> _deathFeedback;

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/InputInjector.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
@@ -98,6 +102,51 @@ TEST_F(PlayerAnimatorControllerTest, WindBlowsWhileTheCarDrivesAndStopsWithIt) {
   game.Frame();
   EXPECT_TRUE(wind.isPlaying());
 }
+
+struct BoardingPress {
+  std::string name;
+  int heldFrames;
+  bool throwPlays;  // the character had sat down and wound up before the release
+};
+
+void PrintTo(const BoardingPress& press, std::ostream* out) {
+  *out << press.name;
+}
+
+// The play button tapped and the character still climbing into the car when a finger presses
+// the road; it lets go there after a number of frames.
+class BoardingPressTest : public testing::MainSceneRun,
+                          public ::testing::WithParamInterface<BoardingPress> {
+ protected:
+  static PlayerAnimatorController& Player() { return Get<PlayerAnimatorController>("Player"); }
+  static engine::Animator& Animator() { return Get<engine::Animator>("Player"); }
+};
+
+TEST_P(BoardingPressTest, TheCharacterIsSafeAgainOnceThePressIsOver) {
+  Tap("PlayButton");
+  const engine::Vector2 road =
+      engine::RectTransform::Of(Named("AimArea")).PixelAdjustedRect().center();
+  engine::InputInjector::TouchDown(2, road);
+  game.Frame();
+  ASSERT_EQ(Animator().currentState(), "EnterCar");
+  EXPECT_FALSE(Player().playerIsSitting()) << "standing up to throw";
+  game.RunFrames(GetParam().heldFrames);
+  engine::InputInjector::TouchUp(2, road);
+  game.Frame();
+  EXPECT_EQ(Animator().currentState(), GetParam().throwPlays ? "Throw" : "EnterCar");
+  EXPECT_EQ(Player().playerIsSitting(), !GetParam().throwPlays)
+      << "only a throw that plays keeps the character up until it ends";
+  game.RunFor(1.0);
+  EXPECT_EQ(Animator().currentState(), "Sit");
+  EXPECT_TRUE(Player().playerIsSitting());
+  Player().KillPLayer();
+  EXPECT_FALSE(Player().killed) << "a bullet does the seated character no harm";
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, BoardingPressTest,
+                         ::testing::Values(BoardingPress{"LetGoWhileBoarding", 2, false},
+                                           BoardingPress{"HeldUntilWoundUp", 45, true}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace game
