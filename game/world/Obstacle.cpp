@@ -1,5 +1,7 @@
 #include "game/world/Obstacle.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/TypeBuilder.h"
@@ -13,11 +15,13 @@
 namespace game {
 
 void Obstacle::Start() {
+  if (triggered) return;  // set off before its first frame
   if (ObstacleFinder* finder = engine::FindObjectOfType<ObstacleFinder>()) finder->Register(*this);
 }
 
 void Obstacle::RunObstacleAnimation() {
   triggered = true;
+  LeaveFinder();
   for (engine::Collider* collider : gameObject().GetComponents<engine::Collider>())
     collider->enabled(false);
   if (obstacleAnimation) obstacleAnimation->PlayFeedbacks();
@@ -25,6 +29,15 @@ void Obstacle::RunObstacleAnimation() {
   const engine::Transform& centre = overlappingTransform ? *overlappingTransform : transform();
   KillEnemysByObstacle(
       engine::Physics::OverlapSphere(centre.position(), overlappingRadius, enemyMask));
+}
+
+void Obstacle::LeaveFinder() {
+  ObstacleFinder* finder = engine::FindObjectOfType<ObstacleFinder>();
+  if (!finder) return;
+  // The place is emptied rather than taken out, so the finder's index of the obstacle it shows
+  // still points where it did; it skips an empty place as it does a destroyed obstacle's.
+  std::replace(finder->obstacles.begin(), finder->obstacles.end(), engine::Ref<Obstacle>(*this),
+               engine::Ref<Obstacle>());
 }
 
 void Obstacle::KillEnemysByObstacle(const std::vector<engine::Collider*>& enemys) {

@@ -25,7 +25,8 @@ class Obstacle : public engine::Behaviour {
   engine::Ref<engine::Transform> target;  // what the indicator points at
   bool triggered = false;
 
-  // Joins the obstacle finder of the scene, so the indicator can show this obstacle.
+  // Joins the obstacle finder of the scene, so the indicator can show this obstacle while it
+  // can still be set off.
   void Start() override;
 
   void RunObstacleAnimation();
@@ -36,6 +37,10 @@ class Obstacle : public engine::Behaviour {
   static void Reflect(engine::TypeBuilder<Obstacle>& type);
 
  private:
+  // Once set off the obstacle can never be set off again, so the indicator has nothing more to
+  // show there, whenever its road piece comes round again.
+  void LeaveFinder();
+
   engine::Ref<engine::FeedbackPlayer> obstacleAnimation;
   bool needToCheckEnemysByOverlapping = false;
   float overlappingRadius = 5.0f;

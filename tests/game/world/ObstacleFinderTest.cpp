@@ -108,5 +108,21 @@ TEST_F(ObstacleFinderTest, AnotherObstacleTakesOverOnlyWhenCloserThanTheNearestS
   EXPECT_EQ(Count("SHOW INDICATOR"), 2);
 }
 
+TEST_F(ObstacleFinderTest, AnObstacleSetOffLosesTheIndicatorAndTheNextArmedOneTakesOver) {
+  Build({12.0f, 16.0f});
+  game.RunFor(0.2);
+  ASSERT_EQ(Finder().minimumObstacle.Get(), &Get<Obstacle>("obstacle0"));
+  Get<Obstacle>("obstacle0").RunObstacleAnimation();
+  game.RunFor(0.2);
+  EXPECT_EQ(Finder().minimumObstacle.Get(), &Get<Obstacle>("obstacle1"));
+  Get<Obstacle>("obstacle1").RunObstacleAnimation();
+  game.RunFor(0.2);
+  EXPECT_FALSE(Finder().minimumObstacle);
+  EXPECT_EQ(Count("Remove Indicator"), 2);
+  MovePlayer(12.0f);  // right at the spent ones
+  game.RunFor(0.2);
+  EXPECT_EQ(Count("SHOW INDICATOR"), 2) << "never shown again";
+}
+
 }  // namespace
 }  // namespace game

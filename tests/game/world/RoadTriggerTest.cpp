@@ -3,10 +3,15 @@
 #include "engine/core/Time.h"
 #include "engine/render/OutlineEffect.h"
 #include "game/presentation/OutlineAnimation.h"
+#include "game/throwing/Dynamite.h"
+#include "game/throwing/DynamiteBox.h"
+#include "game/ui/UIIndicator.h"
 #include "game/world/CarMovement.h"
 #include "game/world/Chunk.h"
 #include "game/world/ChunkController.h"
 #include "game/world/EnemyController.h"
+#include "game/world/Obstacle.h"
+#include "game/world/ObstacleFinder.h"
 #include "tests/game/world/MainSceneFixture.h"
 
 namespace game {
@@ -24,6 +29,7 @@ class RoadTriggerTest : public MainSceneTest {
   static CarMovement& PlayerCar() { return Get<CarMovement>("PlayerCar"); }
   static engine::OutlineEffect& Outline() { return Get<engine::OutlineEffect>("ObstacleOutline"); }
   static OutlineAnimation& Pulse() { return Singleton<OutlineAnimation>::Instance(); }
+  static DynamiteBox& Box() { return Get<DynamiteBox>("DynamiteBox"); }
   // Drives the player's car until it is `x` along the road.
   void DriveTo(float x) {
     PlayerCar().Animate(true);
@@ -66,6 +72,36 @@ TEST_F(RoadTriggerTest, AnEnemyCarDrivingInLaysNothingButStartsThePulse) {
   EXPECT_EQ(Road().chunkList().size(), 7u);
   EXPECT_EQ(Controller().generatedEnemysCount, 0);
   EXPECT_TRUE(Pulse().Animate());
+}
+
+// The tanker behind the start is blown up; both obstacle pieces behind the start come round to
+// the front again, the tanker's spent and the barrels' still armed. Only the barrels are shown.
+TEST_F(RoadTriggerTest, OnlyAnObstacleThatCanStillBeSetOffGetsTheIndicator) {
+  Load();
+  Obstacle& tanker = Get<Obstacle>("FuelTanker");
+  Obstacle& barrels = Get<Obstacle>("Barrels");
+  Box().GenerateDynamite();
+  Dynamite& stick = *Box()._tmpDynamite;
+  stick.transform().SetParent(nullptr);
+  stick.transform().position(tanker.transform().position() + engine::Vector3(0.0f, 1.0f, 0.0f));
+  stick.Explode();
+  ASSERT_TRUE(tanker.triggered);
+  ASSERT_FALSE(barrels.triggered);
+
+  const ObstacleFinder& finder = Get<ObstacleFinder>("ObstacleFinder");
+  const UIIndicator& indicator = Get<UIIndicator>("Indicator");
+  bool tankerShown = false, barrelsShown = false;
+  PlayerCar().Animate(true);
+  while (PlayerCar().transform().position().x < 450.0f) {
+    game.Frame();
+    const Obstacle* shown = indicator.needToUpdatePosition ? finder.minimumObstacle.Get() : nullptr;
+    tankerShown |= shown == &tanker;
+    barrelsShown |= shown == &barrels;
+  }
+  EXPECT_GT(tanker.transform().position().x, 250.0f) << "the tanker's piece came round";
+  EXPECT_GT(barrels.transform().position().x, 250.0f) << "and so did the barrels'";
+  EXPECT_FALSE(tankerShown) << "the spent tanker";
+  EXPECT_TRUE(barrelsShown) << "the armed barrels";
 }
 
 }  // namespace
