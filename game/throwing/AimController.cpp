@@ -104,7 +104,7 @@ void AimController::PreparePlayerToThrow() {
   if (_dynamiteBox) _dynamiteBox->GenerateDynamite();
 }
 
-void AimController::ShowTrajectory(const engine::Vector3&) {
+void AimController::ShowTrajectory(const engine::Vector3& origin) {
   if (!hitTransform) return;
   const engine::Ray ray = CameraRay(_currentPointerPosition);
   engine::RaycastHit hit;
@@ -122,8 +122,14 @@ void AimController::ShowTrajectory(const engine::Vector3&) {
     hitTransform->rotation(engine::Euler(0.0f, 0.0f, 90.0f));
     return;
   }
-  if (hitSpriteRenderer)
-    hitSpriteRenderer->color(surface.layer() == kRedMarkLayer ? red : hitOriginalColor);
+  if (hitSpriteRenderer) {
+    engine::Color color = surface.layer() == kRedMarkLayer ? red : hitOriginalColor;
+    // An ordinary throw comes down short of a point this far from the hand: the mark dims
+    // instead of promising a landing there. A throw at an obstacle is steered all the way.
+    if (_reachDistance > 0.0f && glm::distance(origin, hit.point) > _reachDistance)
+      color.a *= _outOfReachOpacity;
+    hitSpriteRenderer->color(color);
+  }
   hitTransform->position(hit.point);
   hitTransform->rotation(engine::Quaternions::identity);
   _obstacle = nullptr;
@@ -154,6 +160,8 @@ void AimController::Reflect(engine::TypeBuilder<AimController>& type) {
       .Field("hitTransform", &AimController::hitTransform)
       .Field("hitSpriteRenderer", &AimController::hitSpriteRenderer)
       .Field("hitOriginalColor", &AimController::hitOriginalColor)
+      .Field("_reachDistance", &AimController::_reachDistance)
+      .Field("_outOfReachOpacity", &AimController::_outOfReachOpacity)
       .Field("_playerController", &AimController::_playerController)
       .Field("_dynamiteBox", &AimController::_dynamiteBox);
 }

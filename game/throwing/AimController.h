@@ -55,6 +55,10 @@ class AimController : public engine::Behaviour,
   engine::Ref<engine::Transform> hitTransform;
   engine::Ref<engine::SpriteRenderer> hitSpriteRenderer;
   engine::Color hitOriginalColor{0.0f, 0.0f, 0.0f, 0.0f};
+  // How far from the hand an ordinary throw still lands where the hit mark shows (0: no limit),
+  // and how opaque the mark shows beyond that.
+  float _reachDistance = 0.0f;
+  float _outOfReachOpacity = 0.35f;
   engine::Ref<PlayerAnimatorController> _playerController;
   engine::Ref<DynamiteBox> _dynamiteBox;
   engine::Vector3 _currentPointerPosition{0.0f};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/math/Vector.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Text.h"
@@ -228,6 +230,37 @@ TEST_F(ThrowingTest, AFingerOverTheSkyRestsTheHitMarkAndTheReleaseGlidesItBack) 
       << "20 units a second of game time";
   game.RunFor(distance / 20.0);
   EXPECT_TRUE(engine::ApproximatelyEqual(mark.localPosition(), rest));
+}
+
+// The hit mark as the finger holds over a road point `behind` the player's car.
+struct MarkSeen {
+  engine::Color color;
+  float facing;  // how squarely the sprite faces the camera: 1 face on, 0 edge on
+};
+
+TEST_F(ThrowingTest, TheHitMarkFacesTheCameraAndDimsBeyondTheSticksReach) {
+  const engine::Camera& camera = *engine::Camera::main();
+  const engine::SpriteRenderer& sprite = Get<engine::SpriteRenderer>("HitMarkSprite");
+  const engine::Color normal = sprite.color();
+  const auto holdOver = [&](float behind) {
+    const engine::Vector3 road =
+        Named("PlayerCar").transform().position() + engine::Vector3(-behind, 0.0f, 0.0f);
+    const engine::Vector3 screen = camera.WorldToScreenPoint(road);
+    engine::InputInjector::TouchDown(2, {screen.x, screen.y});
+    for (int frame = 0; frame < 3; ++frame) game.Frame();
+    const MarkSeen seen{sprite.color(), std::abs(glm::dot(sprite.transform().forward(),
+                                                          camera.transform().forward()))};
+    engine::InputInjector::TouchUp(2, {screen.x, screen.y});
+    game.RunFor(1.5);
+    return seen;
+  };
+  const MarkSeen near = holdOver(12.0f);
+  EXPECT_GT(near.facing, 0.5f) << "not edge on to the view down the road";
+  EXPECT_FLOAT_EQ(near.color.a, normal.a) << "within reach";
+  const MarkSeen far = holdOver(70.0f);
+  EXPECT_GT(far.facing, 0.5f);
+  EXPECT_LT(far.color.a, 0.5f * normal.a) << "beyond reach the mark dims";
+  EXPECT_FLOAT_EQ(far.color.r, normal.r) << "it only dims, it keeps its colour";
 }
 
 TEST_F(ThrowingTest, AThrowAtAnObstacleStagesTwoFakeCarsAndFadesTheHud) {
