@@ -197,12 +197,16 @@ void GlWorldRenderer::DrawOutlines(const glm::mat4& viewProjection, GlRenderTarg
       bounds.Add(*mesh, viewProjection * instance.model, width, height);
   const auto box = bounds.Pixels(rim + 2.0f, width, height);
   if (!box) return;
+  // The rim looks up to its own width beyond the box, so the mask is cleared that much wider:
+  // what an earlier frame left there would draw a stray stroke along the box's edge.
+  const auto cleared = bounds.Pixels(2.0f * rim + 3.0f, width, height);
 
   outlineMask_.Bind(width, height);
   glEnable(GL_SCISSOR_TEST);
-  glScissor(box->x, box->y, box->width, box->height);
+  glScissor(cleared->x, cleared->y, cleared->width, cleared->height);
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT);
+  glScissor(box->x, box->y, box->width, box->height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   mask_.Use();
