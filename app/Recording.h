@@ -11,9 +11,10 @@
 namespace korvandel {
 
 // A recorded run: what a replay needs to play it again exactly, as one JSON file. A replay
-// refuses a recording of another format or of other content.
+// refuses a recording of another format or of other content. Format 2: the mouse's left button
+// presses as a finger, so a format-1 recording of mouse play would replay other touches.
 struct Recording {
-  static constexpr int kFormat = 1;
+  static constexpr int kFormat = 2;
 
   int format = kFormat;
   std::uint32_t seed = 0;

@@ -87,8 +87,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screenPoint) {
 
 void EventSystem::OnPhase(FramePhase /*phase*/) {
   for (Canvas* canvas : RootCanvases()) canvas->Refresh();
+  // The mouse's left button reaches the interface as a finger, through the touches.
   RouteTouches();
-  RouteMouse();
 }
 
 void EventSystem::RouteTouches() {
@@ -111,13 +111,6 @@ void EventSystem::RouteTouches() {
         break;
     }
   }
-}
-
-void EventSystem::RouteMouse() {
-  const Vector2 position = Input::mousePosition();
-  if (Input::GetMouseButtonDown(0)) Press(PointerEventData::kMousePointerId, position);
-  if (Input::GetMouseButton(0)) Move(PointerEventData::kMousePointerId, position);
-  if (Input::GetMouseButtonUp(0)) Release(PointerEventData::kMousePointerId, position, true);
 }
 
 GameObject* EventSystem::ElementAt(const Vector2& position) {

@@ -37,7 +37,6 @@ class EventSystem final : public EngineService {
 
  private:
   void RouteTouches();
-  void RouteMouse();
   void Press(int pointerId, const Vector2& position);
   void Move(int pointerId, const Vector2& position);
   void Release(int pointerId, const Vector2& position, bool mayClick);

@@ -6,12 +6,10 @@
 
 namespace engine {
 
-// One pointer (a finger or the mouse) as the event system tells its handlers about it.
-// Positions are screen pixels from the lower-left corner.
+// One pointer (a finger, or the mouse's left button, which presses as a finger) as the event
+// system tells its handlers about it. Positions are screen pixels from the lower-left corner.
 struct PointerEventData {
-  static constexpr int kMousePointerId = -1;
-
-  int pointerId = 0;  // the touch's fingerId, or kMousePointerId for the left mouse button
+  int pointerId = 0;  // the touch's fingerId
   Vector2 position{0.0f};
   Vector2 delta{0.0f};  // since this pointer's previous event
   Vector2 pressPosition{0.0f};

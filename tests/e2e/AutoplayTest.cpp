@@ -114,11 +114,11 @@ TEST(AutoplayTest, ARecordingOfOtherContentOrAnotherFormatIsRefused) {
             std::string::npos)
       << other.err;
 
-  recording["format"] = 2;
+  recording["format"] = 3;
   std::ofstream(fresh.path() / "future.json") << recording.dump();
   const ProcessResult future = RunGameBinary({"--replay", (fresh.path() / "future.json").string()});
   EXPECT_EQ(future.exitCode, 2);
-  EXPECT_NE(future.err.find("is a recording of format 2; this build plays format 1"),
+  EXPECT_NE(future.err.find("is a recording of format 3; this build plays format 2"),
             std::string::npos)
       << future.err;
 }
