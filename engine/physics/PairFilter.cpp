@@ -51,6 +51,8 @@ bool PairFilter::Allows(const btCollisionObject& a, const btCollisionObject& b) 
   if ((ownerA->body && ownerA->body->solids.empty()) ||
       (ownerB->body && ownerB->body->solids.empty()))
     return false;
+  // Bodies a joint links pass through each other.
+  if (!a.checkCollideWith(&b)) return false;
   const Traits first = TraitsOf(*ownerA);
   const Traits second = TraitsOf(*ownerB);
   if (first.body && first.body == second.body) return false;

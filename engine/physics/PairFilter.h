@@ -9,11 +9,11 @@ namespace engine {
 
 class Collider;
 
-// Which Bullet objects may touch: not parts of one body, not on ignored layers, and either one
-// of them is dynamic or one is a trigger and the other has a body (a kinematic car driving into
-// a road piece's static trigger counts). Bullet's broad phase only keeps out pairs that can never
-// touch; the full rule is asked before every step's contact test, so a layer or trigger change
-// takes effect on the next step.
+// Which Bullet objects may touch: not parts of one body, not two bodies a joint links, not on
+// ignored layers, and either one of them is dynamic or one is a trigger and the other has a body
+// (a kinematic car driving into a road piece's static trigger counts). Bullet's broad phase only
+// keeps out pairs that can never touch; the full rule is asked before every step's contact test,
+// so a layer or trigger change takes effect on the next step.
 class PairFilter final : public btOverlapFilterCallback {
  public:
   explicit PairFilter(const LayerMatrix& layers) : layers_(layers) {}

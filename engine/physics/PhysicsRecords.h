@@ -6,10 +6,12 @@
 #include <optional>
 #include <vector>
 
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 
 namespace engine {
 
+class CharacterJoint;
 class Collider;
 class Rigidbody;
 struct BodyRecord;
@@ -34,12 +36,25 @@ struct BodyRecord {
   // The centre of mass in the object's frame (world units, without the object's rotation).
   Vector3 centerOfMass{0.0f};
   Vector3 scale{1.0f};  // the object's world scale the shapes were made for
-  // The object's world matrix as this record last wrote or read it.
+  // The object's world matrix and local pose as this record last wrote or read them.
   glm::mat4 matrix{0.0f};
+  Vector3 localPosition{0.0f};
+  Quaternion localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  // The frame time its simulated pose stands for. Transforms move in Update, so a step sees
+  // them as the frame before left them, and each step takes the pose one step further.
+  double poseTime = 0.0;
+  bool showsAhead = false;  // its transform shows an extrapolated pose, not the simulation's
+  double shownFor = 0.0;    // the frame time of that pose
   std::optional<Vector3> pendingPosition;  // MovePosition, for the next step
   // The velocity it met things with in the last step: a dynamic body's before the solver
   // stopped it, a kinematic one's from its move.
   Vector3 meetingVelocity{0.0f};
+  // A kinematic body's velocity as its transform carried it: from step to step over the frame
+  // time between them, since transforms move once a frame and steps come at their own rate.
+  Vector3 movedVelocity{0.0f};
+  Vector3 movedAngularVelocity{0.0f};
+  btTransform measuredPose = btTransform::getIdentity();
+  double measuredAt = 0.0;
   bool shapeDirty = true;
   bool inWorld = false;  // joins Bullet at the first regroup, with its colliders
 };
@@ -60,5 +75,15 @@ struct ColliderRecord {
   glm::mat4 placeInBody{1.0f};
   bool shapeDirty = true;
 };
+
+// A CharacterJoint in the simulation. Its Bullet constraint exists while it links two bodies.
+struct JointRecord {
+  CharacterJoint* component = nullptr;
+  std::unique_ptr<btConeTwistConstraint> constraint;
+  bool reported = false;  // what keeps it from linking has been logged
+};
+
+// Where Bullet holds a body: its centre of mass, turned with its object.
+btTransform CentreOfMassPose(const BodyRecord& body);
 
 }  // namespace engine

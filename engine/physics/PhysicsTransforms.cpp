@@ -1,6 +1,9 @@
 // How PhysicsWorld keeps Bullet's objects where the transforms are, and the other way round.
 #include <algorithm>
 
+#include <LinearMath/btTransformUtil.h>
+
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/BulletScene.h"
@@ -17,17 +20,87 @@ btTransform PoseOf(const Transform& transform) {
   return btTransform(ToBullet(transform.rotation()), ToBullet(transform.position()));
 }
 
+// Nothing but the simulation, or an object above, has moved the body's transform since the
+// simulation last wrote it.
+bool OnlyCarried(const BodyRecord& record) {
+  const Transform& transform = record.component->transform();
+  return transform.localPosition() == record.localPosition &&
+         transform.localRotation() == record.localRotation;
+}
+
 }  // namespace
 
-void PhysicsWorld::PlaceBody(BodyRecord& record, bool teleport) {
-  const Transform& transform = record.component->transform();
-  btTransform pose = PoseOf(transform);
+btTransform CentreOfMassPose(const BodyRecord& record) {
+  btTransform pose = PoseOf(record.component->transform());
   pose.setOrigin(pose.getOrigin() + pose.getBasis() * ToBullet(record.centerOfMass));
-  record.body->setWorldTransform(pose);
+  return pose;
+}
+
+double PhysicsWorld::TransformTime() {
+  const TimeState& time = Engine::Current().time();
+  return time.inFixedStep ? time.time - time.deltaTime : time.time;
+}
+
+void PhysicsWorld::PlaceBody(BodyRecord& record, bool teleport) {
+  const btTransform pose = CentreOfMassPose(record);
   // A kinematic body that keeps its last pose gets its velocity from the move.
-  if (teleport) record.body->setInterpolationWorldTransform(pose);
+  if (teleport) {
+    // A pose shown ahead stands for the frame that showed it.
+    if (record.showsAhead) record.poseTime = record.shownFor;
+    record.body->setInterpolationWorldTransform(pose);
+    record.measuredPose = pose;
+    record.measuredAt = TransformTime();
+  }
+  record.body->setWorldTransform(pose);
+  const Transform& transform = record.component->transform();
   record.matrix = transform.localToWorldMatrix();
+  record.localPosition = transform.localPosition();
+  record.localRotation = transform.localRotation();
+  record.showsAhead = false;
   if (record.body->getBroadphaseHandle()) scene_->world().updateSingleAabb(record.body.get());
+}
+
+void PhysicsWorld::MeasureMotion(BodyRecord& record, double now, float step) {
+  const btTransform& pose = record.body->getWorldTransform();
+  const double elapsed = now - record.measuredAt;
+  // A second step in the same frame has seen no new move and keeps the last measure.
+  if (elapsed > 0.0) {
+    btVector3 linear;
+    btVector3 angular;
+    btTransformUtil::calculateVelocity(record.measuredPose, pose, btScalar(elapsed), linear,
+                                       angular);
+    record.movedVelocity = FromBullet(linear);
+    record.movedAngularVelocity = FromBullet(angular);
+    record.measuredPose = pose;
+    record.measuredAt = now;
+  }
+  // Bullet takes a kinematic body's velocity for its contacts from where it stood one step ago;
+  // moved a frame at a time, it would seem to jerk between one and two frames' worth.
+  btTransform before;
+  btTransformUtil::integrateTransform(pose, -ToBullet(record.movedVelocity),
+                                      -ToBullet(record.movedAngularVelocity), step, before);
+  record.body->setInterpolationWorldTransform(before);
+}
+
+void PhysicsWorld::KeepPlace(BodyRecord& record) {
+  if (record.component->isKinematic() || !OnlyCarried(record)) return;
+  if (record.showsAhead || record.component->transform().localToWorldMatrix() != record.matrix)
+    WriteTransform(record);
+}
+
+void PhysicsWorld::ShowAhead(BodyRecord& record, double now) {
+  const Rigidbody& body = *record.component;
+  if (body.interpolation() != RigidbodyInterpolation::Extrapolate || body.isKinematic() ||
+      !record.body->isActive() || !OnlyCarried(record))
+    return;
+  const btRigidBody& simulated = *record.body;
+  btTransform pose;
+  const auto ahead = static_cast<btScalar>(std::max(now - record.poseTime, 0.0));
+  btTransformUtil::integrateTransform(simulated.getWorldTransform(), simulated.getLinearVelocity(),
+                                      simulated.getAngularVelocity(), ahead, pose);
+  ShowPose(record, pose);
+  record.showsAhead = true;
+  record.shownFor = now;
 }
 
 void PhysicsWorld::FollowTransform(BodyRecord& record) {
@@ -46,6 +119,7 @@ void PhysicsWorld::FollowTransform(BodyRecord& record) {
   }
   if (transform.localToWorldMatrix() == record.matrix) return;
   const bool kinematic = record.component->isKinematic();
+  if (!kinematic) record.poseTime = TransformTime();
   PlaceBody(record, !kinematic);
   if (!kinematic) record.body->activate(true);
 }
@@ -99,14 +173,24 @@ void PhysicsWorld::WakeTouching(const btCollisionObject& object) {
   }
 }
 
+void PhysicsWorld::WriteTransform(BodyRecord& record) {
+  ShowPose(record, record.body->getWorldTransform());
+  record.showsAhead = false;
+}
+
+void PhysicsWorld::ShowPose(BodyRecord& record, const btTransform& pose) {
+  Transform& transform = record.component->transform();
+  const Quaternion rotation = FromBullet(pose.getRotation());
+  transform.rotation(rotation);
+  transform.position(FromBullet(pose.getOrigin()) - rotation * record.centerOfMass);
+  record.localPosition = transform.localPosition();
+  record.localRotation = transform.localRotation();
+  record.matrix = transform.localToWorldMatrix();
+}
+
 void PhysicsWorld::WriteBack() {
   for (BodyRecord* record : writeOrder_) {
-    if (record->component->isKinematic() || !record->body->isActive()) continue;
-    const btTransform& pose = record->body->getWorldTransform();
-    Transform& transform = record->component->transform();
-    const Quaternion rotation = FromBullet(pose.getRotation());
-    transform.rotation(rotation);
-    transform.position(FromBullet(pose.getOrigin()) - rotation * record->centerOfMass);
+    if (!record->component->isKinematic() && record->body->isActive()) WriteTransform(*record);
   }
   // Parents moved their children: read every matrix after all the writes.
   for (BodyRecord* record : writeOrder_) {

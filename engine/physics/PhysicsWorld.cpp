@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/BulletScene.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactDelivery.h"
 #include "engine/physics/ContactTracker.h"
@@ -46,7 +47,7 @@ BodyRecord* FindBody(const Collider& collider,
 }  // namespace
 
 PhysicsWorld::PhysicsWorld()
-    : EngineService({FramePhase::FixedStep}),
+    : EngineService({FramePhase::FixedStep, FramePhase::AfterLateUpdate}),
       settings_(PhysicsSettings::Read(Engine::Current().config().contentRoot)),
       scene_(std::make_unique<BulletScene>(settings_.layers)),
       contacts_(std::make_unique<ContactTracker>()) {
@@ -56,23 +57,43 @@ PhysicsWorld::PhysicsWorld()
 
 PhysicsWorld::~PhysicsWorld() {
   // Objects go before services, so every record has left already; this is the safety net.
+  for (auto& [serial, joint] : joints_) {
+    Unlink(*joint);
+    joint->component->record_ = nullptr;
+  }
   for (auto& [serial, collider] : colliders_) collider->component->record_ = nullptr;
   for (auto& [serial, body] : bodies_) body->component->record_ = nullptr;
   scene_.reset();
 }
 
-void PhysicsWorld::OnPhase(FramePhase) {
-  Step(static_cast<float>(Engine::Current().time().fixedDeltaTime));
+void PhysicsWorld::OnPhase(FramePhase phase) {
+  const TimeState& time = Engine::Current().time();
+  if (phase == FramePhase::FixedStep) {
+    Step(static_cast<float>(time.fixedDeltaTime));
+    return;
+  }
+  // What is drawn is where the simulation has each body, not where its parent took it.
+  for (BodyRecord* body : writeOrder_) {
+    KeepPlace(*body);
+    ShowAhead(*body, time.time);
+  }
 }
 
 void PhysicsWorld::Step(float seconds) {
   Sync();
-  for (auto& [serial, body] : bodies_)
+  const double now = TransformTime();
+  for (auto& [serial, body] : bodies_) {
+    if (body->component->isKinematic()) MeasureMotion(*body, now, seconds);
     body->meetingVelocity = FromBullet(body->body->getLinearVelocity());
+  }
   scene_->world().stepSimulation(seconds, 0, seconds);
   for (auto& [serial, body] : bodies_) {
-    if (body->component->isKinematic())
+    if (body->component->isKinematic()) {
       body->meetingVelocity = FromBullet(body->body->getLinearVelocity());
+      body->poseTime = now;
+    } else {
+      body->poseTime += seconds;
+    }
   }
   WriteBack();
   const std::vector<ContactEvent> events =
@@ -90,6 +111,9 @@ int PhysicsWorld::contactPointCount() const {
 
 void PhysicsWorld::Sync() {
   DropDestroyed();
+  // Before a regroup places rebuilt bodies where their transforms are; parents first, since a
+  // body that goes back moves the ones below it.
+  for (BodyRecord* body : writeOrder_) KeepPlace(*body);
   Regroup();
   for (auto& [serial, body] : bodies_) FollowTransform(*body);
   for (auto& [serial, collider] : colliders_) {
@@ -103,11 +127,14 @@ void PhysicsWorld::Add(Rigidbody& component) {
   BodyRecord& record = *owned;
   record.component = &component;
   record.owner.body = &record;
+  record.poseTime = TransformTime();
   btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, nullptr);
   record.body = std::make_unique<btRigidBody>(info);
   record.body->setUserPointer(&record.owner);
   component.record_ = &record;
   bodies_.emplace(component.creationSerial(), std::move(owned));
+  // In the write order at once, so it keeps its place until the regroup sorts it in.
+  writeOrder_.push_back(&record);
   shapes::BuildBody(record);
   ApplySettings(record);
   PlaceBody(record, true);
@@ -123,8 +150,9 @@ void PhysicsWorld::Add(Rigidbody& component) {
 void PhysicsWorld::Remove(Rigidbody& component) {
   BodyRecord* record = component.record_;
   if (!record) return;
-  component.velocity_ = FromBullet(record->body->getLinearVelocity());
-  component.angularVelocity_ = FromBullet(record->body->getAngularVelocity());
+  component.velocity_ = component.velocity();
+  component.angularVelocity_ = component.angularVelocity();
+  UnlinkJoints(*record);
   if (record->inWorld) {
     WakeTouching(*record->body);
     scene_->world().removeRigidBody(record->body.get());
@@ -178,6 +206,7 @@ void PhysicsWorld::BodyKindChanged(Rigidbody& component) {
   BodyRecord& record = *component.record_;
   record.body->setLinearVelocity(btVector3(0, 0, 0));
   record.body->setAngularVelocity(btVector3(0, 0, 0));
+  record.poseTime = TransformTime();
   RebuildBody(record);
 }
 
@@ -191,6 +220,11 @@ void PhysicsWorld::BodySettingsChanged(Rigidbody& component) {
 void PhysicsWorld::DropDestroyed() {
   const World& world = Engine::Current().world();
   if (!world.HasPendingDestroys()) return;
+  std::vector<CharacterJoint*> joints;
+  for (auto& [serial, joint] : joints_) {
+    if (world.IsDestroyPending(*joint->component)) joints.push_back(joint->component);
+  }
+  for (CharacterJoint* joint : joints) Remove(*joint);
   std::vector<Collider*> colliders;
   for (auto& [serial, collider] : colliders_) {
     if (world.IsDestroyPending(*collider->component)) colliders.push_back(collider->component);
@@ -248,6 +282,9 @@ void PhysicsWorld::RegroupAll() {
     });
     RebuildBody(*body);
   }
+  for (auto& [serial, joint] : joints_) {
+    if (!joint->constraint) Link(*joint);
+  }
   writeOrder_.clear();
   for (auto& [serial, body] : bodies_) writeOrder_.push_back(body.get());
   std::stable_sort(writeOrder_.begin(), writeOrder_.end(), [](const auto* a, const auto* b) {
@@ -257,15 +294,24 @@ void PhysicsWorld::RegroupAll() {
 
 void PhysicsWorld::RebuildBody(BodyRecord& record) {
   btDiscreteDynamicsWorld& world = scene_->world();
+  UnlinkJoints(record);
   if (record.inWorld) {
     WakeTouching(*record.body);
     world.removeRigidBody(record.body.get());
   }
+  const Vector3 oldCentre = record.centerOfMass;
   shapes::BuildBody(record);
   ApplySettings(record);
   PlaceBody(record, true);
+  // A body whose shape moves its centre of mass goes on turning about the same line: its new
+  // centre moves as that point of it moved.
+  btRigidBody& body = *record.body;
+  const btVector3 shift =
+      ToBullet(record.component->transform().rotation() * (record.centerOfMass - oldCentre));
+  body.setLinearVelocity(body.getLinearVelocity() + body.getAngularVelocity().cross(shift));
   world.addRigidBody(record.body.get());
   record.inWorld = true;
+  LinkJoints(record);
 }
 
 void PhysicsWorld::ApplySettings(BodyRecord& record) {

@@ -10,15 +10,18 @@
 #include "engine/physics/PhysicsSettings.h"
 
 class btCollisionObject;
+class btTransform;
 
 namespace engine {
 
 class BulletScene;
+class CharacterJoint;
 class Collider;
 class ContactTracker;
 class Rigidbody;
 struct BodyRecord;
 struct ColliderRecord;
+struct JointRecord;
 
 // The engine's physics world: the enabled bodies and colliders of every loaded scene, stepped
 // once per fixed step, with the new contacts handed out after each step. Made on first use;
@@ -28,6 +31,8 @@ class PhysicsWorld final : public EngineService {
   PhysicsWorld();
   ~PhysicsWorld() override;
 
+  // A step each fixed step; after LateUpdate, simulated bodies drawn where the simulation has
+  // them, the extrapolated ones at the frame's time.
   void OnPhase(FramePhase phase) override;
   // One step of `seconds`: follow transforms, simulate, write dynamic bodies back, deliver the
   // new contacts.
@@ -49,6 +54,10 @@ class PhysicsWorld final : public EngineService {
   void BodyKindChanged(Rigidbody& body);
   // Drag, gravity switch.
   void BodySettingsChanged(Rigidbody& body);
+  // A joint links its bodies once both are in the simulation and either is simulated.
+  void Add(CharacterJoint& joint);
+  void Remove(CharacterJoint& joint);
+  void JointChanged(CharacterJoint& joint);
 
   bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                int layerMask);
@@ -66,13 +75,33 @@ class PhysicsWorld final : public EngineService {
   void RegroupAll();
   void RebuildBody(BodyRecord& body);
   void PlaceBody(BodyRecord& body, bool teleport);
+  // When the transforms stand: a step sees them where the last frame left them.
+  static double TransformTime();
+  // How fast a kinematic body's transform has carried it since the last measure, which is
+  // the velocity it meets things with in a step of `step` seconds.
+  void MeasureMotion(BodyRecord& body, double now, float step);
+  // Joints come out of Bullet before their bodies change and go back in after.
+  void UnlinkJoints(const BodyRecord& body);
+  void LinkJoints(const BodyRecord& body);
+  void Link(JointRecord& joint);
+  void Unlink(JointRecord& joint);
   void ApplySettings(BodyRecord& body);
+  // A simulated body that only something above it has moved since the last step, or that shows
+  // where it is heading, goes back to where the simulation has it: a rag doll in a braking car
+  // goes on forward.
+  void KeepPlace(BodyRecord& body);
+  // An extrapolated body that nothing else has moved since the last step is drawn where its
+  // velocity takes it by the frame time `now`.
+  void ShowAhead(BodyRecord& body, double now);
   void FollowTransform(BodyRecord& body);
   void FollowTransform(ColliderRecord& collider);
   void RemoveOwnObject(ColliderRecord& collider);
   // Wakes the bodies that rest on `object`, which is about to move or go.
   void WakeTouching(const btCollisionObject& object);
   void AddOwnObject(ColliderRecord& collider);
+  // The simulation's pose of a body onto its transform.
+  void WriteTransform(BodyRecord& body);
+  void ShowPose(BodyRecord& body, const btTransform& pose);
   void WriteBack();
   bool Accepts(const Collider& collider, int layerMask) const;
 
@@ -82,6 +111,7 @@ class PhysicsWorld final : public EngineService {
   // By creation serial, so every pass runs in creation order.
   std::map<std::uint64_t, std::unique_ptr<BodyRecord>> bodies_;
   std::map<std::uint64_t, std::unique_ptr<ColliderRecord>> colliders_;
+  std::map<std::uint64_t, std::unique_ptr<JointRecord>> joints_;
   // Dynamic bodies in hierarchy order, parents before children, for writing transforms back.
   std::vector<BodyRecord*> writeOrder_;
   bool regroupNeeded_ = false;

@@ -63,7 +63,8 @@ void Rigidbody::isKinematic(bool value) {
 }
 
 Vector3 Rigidbody::velocity() const {
-  return record_ ? FromBullet(record_->body->getLinearVelocity()) : velocity_;
+  if (!record_) return velocity_;
+  return isKinematic_ ? record_->movedVelocity : FromBullet(record_->body->getLinearVelocity());
 }
 
 void Rigidbody::velocity(const Vector3& value) {
@@ -75,7 +76,9 @@ void Rigidbody::velocity(const Vector3& value) {
 }
 
 Vector3 Rigidbody::angularVelocity() const {
-  return record_ ? FromBullet(record_->body->getAngularVelocity()) : angularVelocity_;
+  if (!record_) return angularVelocity_;
+  return isKinematic_ ? record_->movedAngularVelocity
+                      : FromBullet(record_->body->getAngularVelocity());
 }
 
 void Rigidbody::angularVelocity(const Vector3& value) {
@@ -156,11 +159,15 @@ void Rigidbody::Reflect(TypeBuilder<Rigidbody>& type) {
       .Field("angularDrag", &Rigidbody::angularDrag_)
       .Field("useGravity", &Rigidbody::useGravity_)
       .Field("isKinematic", &Rigidbody::isKinematic_)
+      .Field("interpolation", &Rigidbody::interpolation_)
       .Field("sleepThreshold", &Rigidbody::sleepThreshold_);
 }
 
 namespace {
+const EnumRegistration<RigidbodyInterpolation> interpolationRegistration{
+    "RigidbodyInterpolation",
+    {{"None", RigidbodyInterpolation::None}, {"Extrapolate", RigidbodyInterpolation::Extrapolate}}};
 const ComponentRegistration<Rigidbody> registration{"Rigidbody"};
-}
+}  // namespace
 
 }  // namespace engine

@@ -10,10 +10,18 @@ template <typename T>
 class TypeBuilder;
 struct BodyRecord;
 
+// How a simulated body is drawn between physics steps. Steps come at their own rate, so a body
+// drawn where the last step left it falls back and catches up again against things that move
+// every frame (a camera riding a car, say); extrapolated, it is drawn where its velocity has
+// carried it by the frame's time.
+enum class RigidbodyInterpolation { None, Extrapolate };
+
 // A simulated body. Its colliders are those on its own object and on descendants that have no
 // body of their own. A dynamic body is moved by the simulation, which writes its transform after
-// every physics step; a kinematic one follows its transform every step (whoever moves it) and
-// pushes dynamic bodies out of its way, but forces and velocities written to it are ignored.
+// every physics step; moving its transform places it, but an object above it that moves leaves
+// it where it is in the world. A kinematic one follows its transform every step (whoever moves
+// it) and pushes dynamic bodies out of its way, but forces and velocities written to it are
+// ignored; its velocities read how fast its transform carried it up to the last step.
 // Switching `isKinematic` off starts the body from rest, ready for pushes in the same frame.
 class Rigidbody : public Behaviour {
  public:
@@ -31,6 +39,8 @@ class Rigidbody : public Behaviour {
   void useGravity(bool value);
   bool isKinematic() const { return isKinematic_; }
   void isKinematic(bool value);
+  RigidbodyInterpolation interpolation() const { return interpolation_; }
+  void interpolation(RigidbodyInterpolation value) { interpolation_ = value; }
 
   Vector3 velocity() const;
   void velocity(const Vector3& value);
@@ -72,6 +82,7 @@ class Rigidbody : public Behaviour {
   float angularDrag_ = 0.05f;
   bool useGravity_ = true;
   bool isKinematic_ = false;
+  RigidbodyInterpolation interpolation_ = RigidbodyInterpolation::None;
   float sleepThreshold_ = 0.005f;
   // Kept while the body is out of the simulation, handed to it when it joins.
   Vector3 velocity_{0.0f};

@@ -44,13 +44,26 @@ void RagDollController::ChangeRagDollState(bool state) {
   for (const engine::Ref<engine::Rigidbody>& ref : rigidBodies) {
     engine::Rigidbody* body = ref.Get();
     if (!body) continue;
-    body->isKinematic(!state);
-    if (state) Push(*body);
+    if (state)
+      Release(*body);
+    else
+      body->isKinematic(true);
   }
   for (const engine::Ref<engine::Collider>& ref : colliders) {
     if (engine::Collider* collider = ref.Get()) collider->enabled(state);
   }
   if (headTrigger) headTrigger->SetActive(false);
+}
+
+void RagDollController::Release(engine::Rigidbody& body) const {
+  // A part goes on as the animation and whatever carries the figure moved it, so a body that
+  // dies in a driving car falls in the car instead of being left on the road.
+  const engine::Vector3 velocity = body.velocity();
+  const engine::Vector3 spin = body.angularVelocity();
+  body.isKinematic(false);
+  body.velocity(velocity);
+  body.angularVelocity(spin);
+  Push(body);
 }
 
 void RagDollController::Push(engine::Rigidbody& body) const {

@@ -33,6 +33,8 @@ class RagDollController : public engine::Behaviour {
   static void Reflect(engine::TypeBuilder<RagDollController>& type);
 
  private:
+  // Frees one part to fall as it was moving, and pushes it.
+  void Release(engine::Rigidbody& body) const;
   void Push(engine::Rigidbody& body) const;
 
   engine::Ref<engine::Transform> hipsRoot;

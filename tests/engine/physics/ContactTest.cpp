@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Lifetime.h"
-#include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsTestScene.h"
 #include "tests/support/LogCapture.h"
@@ -9,13 +8,6 @@
 
 namespace engine::testing {
 namespace {
-
-// Moves its object along +x at a steady speed in Update, as the game's car mover does.
-class Slider : public Behaviour {
- public:
-  void Update() override { transform().Translate(Vector3(speed * Time::deltaTime(), 0, 0)); }
-  float speed = 10.0f;
-};
 
 // Counts contacts into a number that outlives it.
 class OutlivedCounter : public Behaviour {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -11,6 +12,13 @@
 #include "engine/physics/SphereCollider.h"
 
 namespace engine::testing {
+
+// Moves its object along +x at a steady speed in Update, as the game's car mover does.
+class Slider : public Behaviour {
+ public:
+  void Update() override { transform().Translate(Vector3(speed * Time::deltaTime(), 0, 0)); }
+  float speed = 10.0f;
+};
 
 // Writes down every contact its object hears about, by the other object's name.
 class ContactRecorder : public Behaviour {

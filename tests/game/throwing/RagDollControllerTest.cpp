@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -9,9 +11,11 @@
 #include "engine/content/Instantiate.h"
 #include "engine/content/Template.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/throwing/RagDollController.h"
+#include "tests/engine/physics/PhysicsTestScene.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SceneObjects.h"
 #include "tests/support/TestEngine.h"
@@ -25,9 +29,10 @@ using engine::testing::Named;
 
 // The game's humanoid body under a root carrying the rag doll with `rootFields` (and the
 // gunman's animator when `animated`), a switched-off spare part on the spine that the rag doll
-// must leave alone, and a head trigger.
+// must leave alone, and a head trigger. It stands on a floor at the origin.
 void Build(const nlohmann::json& rootFields, bool animated = true,
            const Vector3& rootRotation = {}) {
+  engine::testing::MakeFloor();
   nlohmann::json rootComponents = {{{"type", "RagDollController"}, {"fields", rootFields}}};
   if (animated)
     rootComponents.insert(
@@ -84,7 +89,8 @@ struct PushCase {
   const char* name;
   nlohmann::json fields;
   Vector3 rootRotation;
-  Vector3 impulse;  // what every part receives
+  Vector3 impulse;         // what every part receives
+  float carriedAt = 0.0f;  // the speed along +x of a car the figure rides in
 };
 
 void PrintTo(const PushCase& c, std::ostream* out) {
@@ -99,18 +105,30 @@ TEST_P(RagDollPushTest, EveryPartFallsFreeWithTheSamePush) {
   nlohmann::json fields = kHips;
   fields.update(c.fields);
   Build(fields, true, c.rootRotation);
-  game.Frame();
+  if (c.carriedAt > 0.0f) {
+    engine::GameObject& car = engine::GameObject::Create("Car");
+    car.AddComponent<engine::testing::Slider>().speed = c.carriedAt;
+    Named("Man").transform().SetParent(&car.transform());
+  }
+  game.RunFor(0.2);
+  // The parts move as the animation and the car move them; the push comes on top of that.
+  std::vector<Vector3> moving;
+  for (const char* part : kParts) {
+    moving.push_back(Body(part).velocity());
+    EXPECT_NEAR(moving.back().x, c.carriedAt, 0.1f) << part;
+  }
   Get<RagDollController>("Man").ChangeRagDollState(true);
   EXPECT_FALSE(Get<engine::Animator>("Man").enabled());
   EXPECT_FALSE(Named("HeadTrigger").activeSelf());
-  for (const char* part : kParts) {
+  for (std::size_t i = 0; i < std::size(kParts); ++i) {
+    const char* part = kParts[i];
     EXPECT_FALSE(Body(part).isKinematic()) << part;
     EXPECT_TRUE(ColliderOf(part).enabled()) << part;
-    const Vector3 velocity = Body(part).velocity();
+    const Vector3 pushed = Body(part).velocity() - moving[i];
     const Vector3 expected = c.impulse / Body(part).mass();
-    EXPECT_NEAR(velocity.x, expected.x, 1e-3f) << part;
-    EXPECT_NEAR(velocity.y, expected.y, 1e-3f) << part;
-    EXPECT_NEAR(velocity.z, expected.z, 1e-3f) << part;
+    EXPECT_NEAR(pushed.x, expected.x, 1e-3f) << part;
+    EXPECT_NEAR(pushed.y, expected.y, 1e-3f) << part;
+    EXPECT_NEAR(pushed.z, expected.z, 1e-3f) << part;
   }
 }
 
@@ -124,8 +142,40 @@ INSTANTIATE_TEST_SUITE_P(
             {{"needToAddForceForward", true}, {"forceToAddVector", {0, 0, 2}}, {"forceToadd", 10}},
             {},
             {0, 10, 20}},
-        PushCase{"NoPush", {{"needToAddForceUp", false}}, {}, {0, 0, 0}}),
+        PushCase{"NoPush", {{"needToAddForceUp", false}}, {}, {0, 0, 0}},
+        PushCase{"ACarriedBodyKeepsItsSpeed", nlohmann::json::object(), {}, {0, 15, 0}, 35}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Where each joint's anchor lies in the part it hangs from.
+std::vector<Vector3> Anchors() {
+  std::vector<Vector3> anchors;
+  for (const char* part : kParts) {
+    const auto* joint = Named(part).GetComponent<engine::CharacterJoint>();
+    if (!joint) continue;
+    const engine::Transform& own = Named(part).transform();
+    anchors.push_back(joint->connectedBody()->transform().InverseTransformPoint(
+        own.TransformPoint(joint->anchor())));
+  }
+  return anchors;
+}
+
+// Thrown forward and up, as a blast throws a gunman, the body falls and lands as one: every
+// part still hangs from its parent part where it did.
+TEST(RagDollControllerTest, AfterAFallEveryPartStaysJointedToItsParentPart) {
+  engine::testing::TestEngine game;
+  nlohmann::json fields = kHips;
+  fields.update({{"needToAddForceForward", true}, {"forceToAddVector", {0.5f, 0, 0.3f}}});
+  Build(fields);
+  game.Frame();
+  const std::vector<Vector3> before = Anchors();
+  ASSERT_EQ(before.size(), 6u);
+  Get<RagDollController>("Man").ChangeRagDollState(true);
+  game.RunFor(3.0);
+  EXPECT_LT(Named("Hips").transform().position().y, 0.5f) << "it lies on the floor";
+  const std::vector<Vector3> after = Anchors();
+  for (std::size_t i = 0; i < before.size(); ++i)
+    EXPECT_LT(glm::length(after[i] - before[i]), 0.05f) << "joint " << i;
+}
 
 struct MissingCase {
   const char* name;
