@@ -1,5 +1,6 @@
 #include "game/autoplay/AutoPlayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -106,6 +107,7 @@ float AutoPlayer::Whim(float min, float max) const {
 void AutoPlayer::OnPhase(engine::FramePhase) {
   BeginAttemptIfNew();
   if (!run_) return;
+  CountSticksThrown();
   if (press_) {
     ContinuePress();
     return;
@@ -123,6 +125,7 @@ void AutoPlayer::BeginAttemptIfNew() {
   box_ = engine::FindObjectOfType<DynamiteBox>();
   attempt_ = Attempt{Singleton<LevelManager>::Instance().GetCurrentLevel(), engine::Time::time()};
   press_.reset();
+  sticksThrown_.clear();
   nextActionAt_ = engine::Time::unscaledTime() + 0.5f;
   lastAimAt_ = nextActionAt_;
 }
@@ -185,7 +188,6 @@ void AutoPlayer::Tap(const engine::Vector2& at) {
 void AutoPlayer::StartThrow(const engine::Vector2& at, int holdFrames) {
   engine::InputInjector::TouchDown(kFinger, at);
   press_ = Press{0, holdFrames, true, at};
-  ++attempt_.throws;
 }
 
 void AutoPlayer::ContinuePress() {
@@ -287,6 +289,20 @@ void AutoPlayer::LearnThrowFromHeldStick() {
   const DynamiteBox* box = box_.Get();
   const Dynamite* held = box ? box->_tmpDynamite.Get() : nullptr;
   if (held && held->transform().parent()) throwModel_ = ThrowModel{held->launchSpeed()};
+}
+
+// A press makes a stick whether or not it is ever thrown (a death takes it from the hand), so
+// the attempt counts the sticks seen leaving the hand.
+void AutoPlayer::CountSticksThrown() {
+  std::erase_if(sticksThrown_, [](const engine::Ref<Dynamite>& stick) { return !stick; });
+  for (Dynamite* stick : engine::FindObjectsOfType<Dynamite>()) {
+    if (stick->transform().parent()) continue;
+    const bool counted = std::any_of(sticksThrown_.begin(), sticksThrown_.end(),
+                                     [stick](const auto& seen) { return seen.Get() == stick; });
+    if (counted) continue;
+    sticksThrown_.emplace_back(*stick);
+    ++attempt_.throws;
+  }
 }
 
 bool AutoPlayer::StickInFlight() const {

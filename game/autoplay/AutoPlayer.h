@@ -4,6 +4,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/core/EngineService.h"
 #include "engine/core/Ref.h"
@@ -12,6 +13,7 @@
 
 namespace game {
 
+class Dynamite;
 class DynamiteBox;
 class PlayerAnimatorController;
 class StartGame;
@@ -40,7 +42,7 @@ class AutoPlayer final : public engine::EngineService {
   struct Attempt {
     std::string level;
     float startTime = 0.0f;
-    int throws = 0;
+    int throws = 0;  // sticks that left the hand, not presses
     bool reported = false;
     float resultShownAt = 0.0f;
   };
@@ -66,6 +68,7 @@ class AutoPlayer final : public engine::EngineService {
   engine::Vector2 CarelessAim() const;
   bool BulletClose() const;
   bool StickInFlight() const;
+  void CountSticksThrown();
   void LearnThrowFromHeldStick();
 
   float Whim(float min, float max) const;
@@ -79,6 +82,7 @@ class AutoPlayer final : public engine::EngineService {
   std::optional<ThrowModel> throwModel_;
   int framesSinceLook_ = 0;
   Attempt attempt_;
+  std::vector<engine::Ref<Dynamite>> sticksThrown_;  // of this attempt, while they last
   std::optional<Press> press_;
   float nextActionAt_ = 0.0f;
   float lastAimAt_ = 0.0f;  // real time of the careful player's last throw
