@@ -74,7 +74,9 @@ void PhysicsWorld::Unlink(JointRecord& joint) {
 }
 
 void PhysicsWorld::Link(JointRecord& joint) {
-  const CharacterJoint& component = *joint.component;
+  CharacterJoint& component = *joint.component;
+  // A connection that could not rest before (its body then under another root) may now.
+  component.TakeRest();
   if (std::optional<std::string> problem = component.Problem()) {
     if (!joint.reported)
       Log::Error("PHYSICS ERROR -> CharacterJoint on " + component.gameObject().name() + ": " +
