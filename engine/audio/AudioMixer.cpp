@@ -83,7 +83,7 @@ void AudioMixer::Mix(float* out, std::size_t frames) {
     std::lock_guard lock(mutex_);
     for (Voice* voice : voices_) voice->MixInto(out, frames);
   }
-  std::for_each(out, out + count, [](float& sample) { sample = std::clamp(sample, -1.0f, 1.0f); });
+  limiter_.Process(out, frames);
 }
 
 }  // namespace engine

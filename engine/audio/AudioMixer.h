@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/audio/Limiter.h"
 #include "engine/core/EngineService.h"
 
 namespace engine {
@@ -33,7 +34,8 @@ class AudioMixer final : public EngineService {
   // Opens the device on first use; a device that could not be opened is not tried again.
   void EnsureDevice();
 
-  // Fills `out` with `frames` interleaved frames of every voice; the device callback.
+  // Fills `out` with `frames` interleaved frames of every voice, summed and then limited under
+  // Limiter::kCeiling; the device callback, and only ever called from one thread at a time.
   void Mix(float* out, std::size_t frames);
 
  private:
@@ -42,6 +44,7 @@ class AudioMixer final : public EngineService {
 
   std::mutex mutex_;
   std::vector<Voice*> voices_;
+  Limiter limiter_;  // the audio thread's alone
   bool deviceTried_ = false;
   bool audioInitialised_ = false;
   std::uint32_t device_ = 0;
