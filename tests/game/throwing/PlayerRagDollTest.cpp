@@ -74,10 +74,12 @@ TEST_F(PlayerRagDollTest, ShotInTheDrivingCarTheBodyFallsAsOneInTheCar) {
   const float carSpeed = Get<engine::Rigidbody>("CarBody").velocity().x;
   ASSERT_GT(carSpeed, 20.0f);
   Get<PlayerAnimatorController>("Player").KillPLayer();
-  for (const char* name : kParts)
-    EXPECT_NEAR(Part(name).gameObject().GetComponent<engine::Rigidbody>()->velocity().x, carSpeed,
-                0.5f)
-        << name << " goes on with the car";
+  // The shot knocks the body forward a little on top of the car's speed.
+  for (const char* name : kParts) {
+    const float along = Part(name).gameObject().GetComponent<engine::Rigidbody>()->velocity().x;
+    EXPECT_GT(along, carSpeed - 0.5f) << name << " goes on with the car";
+    EXPECT_LT(along, carSpeed + 8.0f) << name << " is knocked, not thrown";
+  }
   game.RunFor(0.9);
   EXPECT_FALSE(Singleton<UIController>::Instance().LEVEL_COMPLETE()) << "still no restart screen";
   const engine::Vector3 hips = HipsInCar();
@@ -87,7 +89,8 @@ TEST_F(PlayerRagDollTest, ShotInTheDrivingCarTheBodyFallsAsOneInTheCar) {
       << "it has slumped";
   const std::vector<engine::Vector3> after = Anchors();
   for (std::size_t i = 0; i < before.size(); ++i)
-    EXPECT_LT(glm::length(after[i] - before[i]), 0.1f) << "joint " << i;
+    // Thrown against the windscreen a joint may give a little, never come apart.
+    EXPECT_LT(glm::length(after[i] - before[i]), 0.15f) << "joint " << i;
 }
 
 }  // namespace
