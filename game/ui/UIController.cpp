@@ -37,14 +37,20 @@ void UIController::CreateLevelStateUI() {
   // A level manager without playable stages has reported it already.
   if (!stage) return;
   const int levelCount = static_cast<int>(stage->levelConfigs.size());
+  // A stage ends with its boss: the last cell says so from the start, and pulses like any
+  // other once the boss is the level being played.
+  const int bossLevel = levelCount - 1;
   for (int i = 0; i < levelCount; ++i) {
     engine::GameObject* cell = engine::Instantiate(_levelPartTemplate, _levelPartParent.Get());
     if (!cell) continue;
     using Type = UILevelPart::PreparationType;
-    const Type type = i < stage->currentLevel    ? Type::passed
+    const Type type = i == bossLevel             ? Type::boss
+                      : i < stage->currentLevel  ? Type::passed
                       : i == stage->currentLevel ? Type::current
                                                  : Type::unpassed;
-    cell->GetComponent<UILevelPart>()->Init(type);
+    UILevelPart& part = *cell->GetComponent<UILevelPart>();
+    part.Init(type);
+    if (i == bossLevel && i == stage->currentLevel) part.Highlight();
   }
   const int stageNumber = _levelManger->currentStageIndex + 1;
   levelCurrent->text(TextParser::ParseText("levelCurrent", levelCurrent->text(), stageNumber));
@@ -78,6 +84,8 @@ template <typename Screen>
 void UIController::OpenResultScreen(const engine::Ref<Screen>& screen, void (Screen::*enable)()) {
   if (playerCompletedLevel) return;
   playerCompletedLevel = true;
+  for (const engine::Ref<engine::GameObject>& object : _hiddenWhenLevelEnds)
+    if (object) object->SetActive(false);
   CarMovement& car = *_playerCar;
   engine::Tweens::To<float>(
       car, [&car] { return car._movementSpeed; },
@@ -119,6 +127,7 @@ void UIController::Reflect(engine::TypeBuilder<UIController>& type) {
       .Field("_enemyPart", &UIController::_enemyPart)
       .Field("_enemyPartParent", &UIController::_enemyPartParent)
       .Field("_particleSystem", &UIController::_particleSystem)
+      .Field("_hiddenWhenLevelEnds", &UIController::_hiddenWhenLevelEnds)
       .Method("ResetUIController", &UIController::ResetUIController)
       .Method("StartLevelUI", &UIController::StartLevelUI)
       .Method("EnableRestartUI", &UIController::EnableRestartUI)

@@ -3,6 +3,7 @@
 #include <vector>
 #include "engine/content/TemplateOf.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/ReadContext.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -25,7 +26,8 @@ class UILevelPart;
 
 // The in-level HUD: money, gems, the stage's level-progress bar and its stage labels, one icon
 // per enemy to kill, and the gate to the result screens, which lets only the first result of an
-// attempt through and brakes the player's car under it.
+// attempt through, brakes the player's car under it and takes away what only means something
+// while the level is being played (the aim and hit marks, the low-supply warning).
 class UIController : public Singleton<UIController> {
  public:
   engine::Ref<engine::Text> moneyCount;
@@ -69,6 +71,8 @@ class UIController : public Singleton<UIController> {
   engine::TemplateOf<UIenemyPart> _enemyPart;
   engine::Ref<engine::Transform> _enemyPartParent;
   engine::Ref<engine::ParticleSystem> _particleSystem;
+  // Switched off when a result screen opens, so none of them shows through it.
+  std::vector<engine::Ref<engine::GameObject>> _hiddenWhenLevelEnds;
   engine::Ref<LevelManager> _levelManger;
   LevelConfiguration _levelConfig;
   std::vector<engine::Ref<UIenemyPart>> _enemyParts;

@@ -12,8 +12,7 @@ void UILevelPart::Init(PreparationType type) {
   switch (type) {
     case PreparationType::current:
       _image->sprite(currentLevel);
-      _scaleAnimation->Animate(true);
-      _colorAnimation->Animate(true);
+      Highlight();
       break;
     case PreparationType::passed:
       _image->sprite(passedLevel);
@@ -27,6 +26,11 @@ void UILevelPart::Init(PreparationType type) {
       break;
   }
   _transform->sizeDelta({width, 200.0f});
+}
+
+void UILevelPart::Highlight() {
+  _scaleAnimation->Animate(true);
+  _colorAnimation->Animate(true);
 }
 
 void UILevelPart::Reflect(engine::TypeBuilder<UILevelPart>& type) {

@@ -17,7 +17,7 @@ class TypeBuilder;
 namespace game {
 
 // One cell of the HUD's level-progress bar: its sprite and width tell a won level, the level
-// being played (which pulses) and the levels still ahead apart.
+// being played (which pulses), the levels still ahead and the boss level apart.
 class UILevelPart : public engine::Behaviour {
  public:
   enum class PreparationType { current = 0, passed = 1, unpassed = 2, boss = 3 };
@@ -31,6 +31,8 @@ class UILevelPart : public engine::Behaviour {
   float withForBossLevels = 170.0f;
 
   void Init(PreparationType type);
+  // Pulses in size and colour: the cell of the level being played.
+  void Highlight();
 
   static void Reflect(engine::TypeBuilder<UILevelPart>& type);
 

@@ -59,7 +59,10 @@ class UIControllerTest : public ::testing::Test {
                         {"_levelPartParent", {{"ref", "cells"}}},
                         {"_enemyPart", {{"template", "templates/hud_enemy_icon.json"}}},
                         {"_enemyPartParent", {{"ref", "icons"}}},
-                        {"_particleSystem", {{"ref", "shieldHit"}}}})}),
+                        {"_particleSystem", {{"ref", "shieldHit"}}},
+                        {"_hiddenWhenLevelEnds", {{{"ref", "aimMark"}}, {{"ref", "warning"}}}}})}),
+        Object("aimMark", "RectTransform"),
+        Object("warning", "Text"),
         Object("money", "Text", {{"text", "?"}}),
         Object("gems", "Text", {{"text", "?"}}),
         Object("levelCurrent", "Text", {{"text", "STAGE <levelCurrent/>"}}),
@@ -111,24 +114,48 @@ class UIControllerTest : public ::testing::Test {
   UIController* hud = nullptr;
 };
 
-TEST_F(UIControllerTest, StartShowsTheBarOfTheStageWithOnlyTheCurrentCellPulsing) {
-  Build({4, 4}, {0, 2});
+struct BarCase {
+  const char* name;
+  int level;  // entered at, in a stage of four
+  std::vector<std::string> sprites;
+  std::vector<bool> pulsing;
+};
+
+class UIControllerBarTest : public UIControllerTest,
+                            public ::testing::WithParamInterface<BarCase> {};
+
+// The stage's last level is its boss: its cell is the boss's from the start, and it pulses,
+// as the current cell does, once the boss is the level being played.
+TEST_P(UIControllerBarTest, StartShowsTheBarOfTheStageWithOnlyTheCurrentCellPulsing) {
+  Build({4, 4}, {0, GetParam().level});
   const std::vector<engine::GameObject*> cells = Children("cells");
   ASSERT_EQ(cells.size(), 4u);
   std::vector<std::string> sprites;
   for (engine::GameObject* cell : cells)
     sprites.push_back(cell->GetComponent<engine::Image>()->sprite());
-  EXPECT_EQ(sprites, (std::vector<std::string>{"ui/level_passed", "ui/level_passed",
-                                               "ui/level_current", "ui/level_unpassed"}));
+  EXPECT_EQ(sprites, GetParam().sprites);
   game.RunFor(0.2);
   std::vector<bool> pulsing;
   for (engine::GameObject* cell : cells)
     pulsing.push_back(cell->transform().localScale() != engine::Vectors::one);
-  EXPECT_EQ(pulsing, (std::vector<bool>{false, false, true, false}));
+  EXPECT_EQ(pulsing, GetParam().pulsing);
   EXPECT_TRUE(Played("fadeOut"));
   EXPECT_FALSE(Played("startGame"));
   EXPECT_TRUE(Children("icons").empty()) << "no icons before the run starts";
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, UIControllerBarTest,
+                         ::testing::Values(BarCase{"BeforeTheBoss",
+                                                   2,
+                                                   {"ui/level_passed", "ui/level_passed",
+                                                    "ui/level_current", "ui/level_boss"},
+                                                   {false, false, true, false}},
+                                           BarCase{"AtTheBoss",
+                                                   3,
+                                                   {"ui/level_passed", "ui/level_passed",
+                                                    "ui/level_passed", "ui/level_boss"},
+                                                   {false, false, false, true}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct LabelCase {
   const char* name;
@@ -229,6 +256,17 @@ TEST_F(UIControllerTest, OnlyTheFirstResultOpensAndTheCarBrakesToAStopInThreeSec
   EXPECT_LT(CarSpeed(), 35.0f);
   game.RunFor(2.0);
   EXPECT_FLOAT_EQ(CarSpeed(), 0.0f);
+}
+
+TEST_F(UIControllerTest, AResultTakesAwayWhatOnlyMeansSomethingWhileTheLevelIsPlayed) {
+  Build({5}, {0, 1});
+  hud->StartLevelUI();
+  game.RunFor(0.5);
+  EXPECT_TRUE(Named("aimMark").activeSelf());
+  EXPECT_TRUE(Named("warning").activeSelf());
+  hud->EnableWinUI();
+  EXPECT_FALSE(Named("aimMark").activeSelf());
+  EXPECT_FALSE(Named("warning").activeSelf());
 }
 
 TEST_F(UIControllerTest, AWinPaysOnceAndALaterLossIsIgnored) {
