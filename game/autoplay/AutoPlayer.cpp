@@ -42,12 +42,15 @@ constexpr int kAimLayers = (1 << 6) | (1 << 7) | (1 << 8) | (1 << 11);
 constexpr float kResultButtonsAfter = 1.6f;
 constexpr float kRetryTapAfter = 1.0f;
 // A careful player stands up only when no bullet is this close to the character.
-constexpr float kBulletSafeDistance = 9.0f;
+constexpr float kBulletSafeDistance = 25.0f;
 // A careful player who has seen nothing to aim at for this long throws at the nearest chaser
 // anyway, so a level whose last car keeps out of reach ends with the box empty.
 constexpr float kPatience = 5.0f;
-// How far a careful player reaches for an obstacle.
+// How far a careful player reaches for an obstacle, and how near it lets a chaser come before
+// it throws: farther off, a stick may come down short of where the hit mark shows, and the mark
+// dims to say so.
 constexpr float kObstacleReach = 45.0f;
+constexpr float kChaserReach = 35.0f;
 // Frames from the press to the release: the drag lands in between.
 constexpr int kCarefulHoldFrames = 2;
 // Chasers are aimed at the top of the car first, then at the road under it, where the blast
@@ -237,6 +240,7 @@ std::optional<engine::Vector2> AutoPlayer::ChaserAim() const {
   for (EnemyCar* car : engine::FindObjectsOfType<EnemyCar>()) {
     const auto* mover = car->gameObject().GetComponent<CarMovement>();
     if (car->destroyed || car->fakeEnemy || !mover || !mover->Animate()) continue;
+    if (glm::distance(car->transform().position(), hand) > kChaserReach) continue;
     // Before its first throw the player simply aims at the car.
     if (!throwModel_) {
       if (auto point = OnAimArea(car->transform().position())) return point;

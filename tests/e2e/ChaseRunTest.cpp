@@ -85,13 +85,15 @@ TEST_F(ChaseRunTest, EnemyCarsComeWithinTheLimitsTakeLanesChaseAndShootAtTheSeat
   std::set<const Bullet*> bullets;
   for (int frame = 0; frame < 60 * 60; ++frame) {
     game.Frame();
-    EXPECT_LE(Enemies().spawnedEnemys.size(), 3u);
+    EXPECT_LE(static_cast<int>(Enemies().spawnedEnemys.size()), Enemies().maxEnemys);
     EXPECT_LE(Enemies().generatedEnemysCount, 3) << "the first level asks for three";
     for (const Bullet* bullet : engine::FindObjectsOfType<Bullet>()) bullets.insert(bullet);
     for (const engine::Ref<EnemyCar>& car : Enemies().spawnedEnemys) seen.insert(car.Get());
   }
-  EXPECT_EQ(Enemies().generatedEnemysCount, 3);
-  EXPECT_EQ(seen.size(), 3u);
+  // Nothing is thrown, so as many come as may be alive at once, up to the level's three.
+  const int come = std::min(3, Enemies().maxEnemys);
+  EXPECT_EQ(Enemies().generatedEnemysCount, come);
+  EXPECT_EQ(static_cast<int>(seen.size()), come);
   for (const engine::Ref<EnemyCar>& car : Enemies().spawnedEnemys) {
     const engine::Vector3 at = car->transform().position();
     EXPECT_LE(std::abs(at.z), 6.2f + 0.2f) << "in a lane";

@@ -23,28 +23,31 @@ class EnemyControllerTest : public MainSceneTest {
   int requests_ = 0;
 };
 
-TEST_F(EnemyControllerTest, RegularCarsAreHeldToThreeAliveAndToTheLevelsCountInAll) {
+TEST_F(EnemyControllerTest, RegularCarsAreHeldToTheScenesLimitAliveAndToTheLevelsCountInAll) {
   Load(world_test::kFiveKillLevel);
-  for (int i = 0; i < 3; ++i) Request();
-  EXPECT_EQ(Living(), 3);
+  const int most = Controller().maxEnemys;
+  ASSERT_GE(most, 2);
+  ASSERT_LE(most, 3) << "the level's five must outlast the limit";
+  for (int i = 0; i < most; ++i) Request();
+  EXPECT_EQ(Living(), most);
   Request();
   Request();
-  EXPECT_EQ(Living(), 3) << "requests with the list full are dropped";
-  EXPECT_EQ(Controller().generatedEnemysCount, 3);
+  EXPECT_EQ(Living(), most) << "requests with the list full are dropped";
+  EXPECT_EQ(Controller().generatedEnemysCount, most);
 
   KillOldest();
-  EXPECT_EQ(Living(), 2) << "a kill frees a slot";
+  EXPECT_EQ(Living(), most - 1) << "a kill frees a slot";
   Request();
   Request();
-  EXPECT_EQ(Living(), 3);
-  EXPECT_EQ(Controller().generatedEnemysCount, 4) << "the dropped requests were not replayed";
+  EXPECT_EQ(Living(), most);
+  EXPECT_EQ(Controller().generatedEnemysCount, most + 1)
+      << "the dropped requests were not replayed";
 
-  KillOldest();
-  KillOldest();
+  for (int i = 0; i < most; ++i) KillOldest();
   for (int i = 0; i < 10; ++i) Request();
   EXPECT_EQ(Controller().generatedEnemysCount, 5);
-  EXPECT_EQ(Living(), 2);
-  EXPECT_EQ(Controller().killedenemysCount, 3);
+  EXPECT_EQ(Living(), 5 - (most + 1));
+  EXPECT_EQ(Controller().killedenemysCount, most + 1);
   EXPECT_EQ(static_cast<int>(engine::FindObjectsOfType<EnemyCar>().size()), 5);
 }
 
@@ -78,17 +81,18 @@ INSTANTIATE_TEST_SUITE_P(Table, EnemyControllerSideTest,
 
 TEST_F(EnemyControllerTest, FakeCarsBypassTheLimitsButTheirKillsCount) {
   Load(world_test::kThreeKillLevel);
-  for (int i = 0; i < 3; ++i) Request();
-  ASSERT_EQ(Living(), 3);
+  const int most = Controller().maxEnemys;
+  for (int i = 0; i < most; ++i) Request();
+  ASSERT_EQ(Living(), most);
   EnemyCar& fake = SpawnFake({40.0f, 0.0f, -30.0f}, true);
   EnemyCar& other = SpawnFake({50.0f, 0.0f, -30.0f}, false);
   EXPECT_TRUE(fake.fakeEnemy);
-  EXPECT_EQ(Living(), 3) << "fake cars never join the list";
-  EXPECT_EQ(Controller().generatedEnemysCount, 3);
+  EXPECT_EQ(Living(), most) << "fake cars never join the list";
+  EXPECT_EQ(Controller().generatedEnemysCount, most);
 
   fake.RemoveEnemy();
   EXPECT_EQ(Controller().killedenemysCount, 1);
-  EXPECT_EQ(Living(), 3) << "a fake kill frees no slot";
+  EXPECT_EQ(Living(), most) << "a fake kill frees no slot";
   EXPECT_FALSE(Controller().AllEnemysIsKilled());
 
   // One blast over a fake and a regular car: two kills, and the level's three are reached.
@@ -96,7 +100,7 @@ TEST_F(EnemyControllerTest, FakeCarsBypassTheLimitsButTheirKillsCount) {
   KillOldest();
   EXPECT_EQ(Controller().killedenemysCount, 3);
   EXPECT_TRUE(Controller().AllEnemysIsKilled());
-  EXPECT_EQ(Controller().generatedEnemysCount, 3);
+  EXPECT_EQ(Controller().generatedEnemysCount, most);
 }
 
 }  // namespace

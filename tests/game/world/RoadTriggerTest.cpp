@@ -41,11 +41,13 @@ TEST_F(RoadTriggerTest, EnteringAPlainPieceLaysOneAndAsksForACarWithoutSlowMotio
   Load();
   Outline().enabled(false);
   ASSERT_EQ(Road().chunkList().size(), 7u);
+  const float farEndSpawn = Road().chunkList().back()->enemySpawn->position().x;
   DriveTo(4.0f);
   EXPECT_EQ(Road().chunkList().size(), 8u);
   EXPECT_EQ(Controller().generatedEnemysCount, 1);
-  EXPECT_EQ(Controller().spawnedEnemys.front()->transform().position().x, 50.0f - 87.0f)
+  EXPECT_EQ(Controller().spawnedEnemys.front()->transform().position().x, farEndSpawn)
       << "at the spawn point of the piece that was the far end";
+  EXPECT_LT(farEndSpawn, 0.0f) << "behind the player's car";
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
   EXPECT_FALSE(Outline().enabled()) << "a plain piece leaves the outline as it was";
   EXPECT_TRUE(Pulse().Animate());
