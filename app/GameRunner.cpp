@@ -27,6 +27,7 @@
 #include "engine/render/FrameSettings.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/throwing/DevelopmentShortcuts.h"
 
 namespace korvandel {
 namespace {
@@ -90,6 +91,11 @@ std::optional<Recording> LoadReplay(Options& options, std::string& error) {
   options.headless = true;
   options.seed = replay->seed;
   options.fps = replay->fps;
+  const std::string development(game::kDevelopmentSetting);
+  if (replay->development)
+    options.serviceSettings[development] = "1";
+  else
+    options.serviceSettings.erase(development);
   return replay;
 }
 
@@ -218,6 +224,8 @@ int RunGame(const Options& requested) {
     recording.contentDigest = ContentDigest(options.contentDir);
     recording.startState = startState;
     recording.frames = frames;
+    recording.development =
+        options.serviceSettings.contains(std::string(game::kDevelopmentSetting));
     recording.events = std::move(recorded);
     if (!WriteRecording(options.record, recording, error)) {
       std::cerr << "korvandel: " << error << "\n";

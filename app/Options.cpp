@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
+
+#include "game/throwing/DevelopmentShortcuts.h"
 
 namespace korvandel {
 namespace {
@@ -66,6 +69,8 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments,
       options.listNotifications = true;
     } else if (argument == "--no-ads") {
       options.serviceSettings["no_ads"] = "1";
+    } else if (argument == "--dev") {
+      options.serviceSettings[std::string(game::kDevelopmentSetting)] = "1";
     } else if (argument == "--analytics-url") {
       if (!value(text)) return result;
       if (text.rfind("http://", 0) != 0 && text.rfind("https://", 0) != 0) {
@@ -177,6 +182,8 @@ std::string UsageText() {
                     with none and no key of your own, events stay queued on this device
   --notifications   list the scheduled local notifications and exit
   --no-ads          show no ads at all (development and tests)
+  --dev             development shortcuts, never in a player's game: the key G kills the
+                    character, and content may call its KillTest and WinTest hooks
   --help            this text
 
 Environment: KORVANDEL_ANALYTICS_URL, KORVANDEL_ANALYTICS_KEY (replaces the scene's

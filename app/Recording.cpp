@@ -15,6 +15,7 @@ bool WriteRecording(const std::filesystem::path& file, const Recording& recordin
                                    {"content", recording.contentDigest},
                                    {"startState", recording.startState},
                                    {"frames", recording.frames},
+                                   {"development", recording.development},
                                    {"events", std::move(events)}};
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << document.dump() << "\n";
@@ -56,11 +57,16 @@ std::optional<Recording> ReadRecording(const std::filesystem::path& file, std::s
         file.string() + " is a damaged recording: it needs seed, fps, content, frames and events";
     return std::nullopt;
   }
+  if (document.contains("development") && !document["development"].is_boolean()) {
+    error = file.string() + " is a damaged recording: its development is neither true nor false";
+    return std::nullopt;
+  }
   recording.seed = document["seed"].get<std::uint32_t>();
   recording.fps = document["fps"].get<int>();
   recording.frames = document["frames"].get<int>();
   recording.contentDigest = document["content"].get<std::string>();
   recording.startState = document["startState"].get<std::string>();
+  recording.development = document.value("development", false);
   const nlohmann::json& events = document["events"];
   for (std::size_t i = 0; i < events.size(); ++i) {
     engine::RecordedInput input;

@@ -24,6 +24,9 @@ struct Recording {
   // same one.
   std::string startState;
   int frames = 0;  // how many frames the recorded run played
+  // Recorded with the development option: a key G in the events killed the character, so the
+  // replay plays with it too. Absent in a file, it was off.
+  bool development = false;
   std::vector<engine::RecordedInput> events;
 };
 

@@ -15,6 +15,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 #include "game/services/VibrationController.h"
+#include "game/throwing/DevelopmentShortcuts.h"
 #include "game/throwing/Dynamite.h"
 #include "game/throwing/DynamiteBox.h"
 #include "game/throwing/RagDollController.h"
@@ -25,11 +26,12 @@ namespace game {
 void PlayerAnimatorController::Start() {
   _animator = gameObject().GetComponent<engine::Animator>();
   _ragDollController = gameObject().GetComponent<RagDollController>();
+  _developmentShortcuts = DevelopmentShortcutsOn();
 }
 
 void PlayerAnimatorController::Update() {
   // Development shortcut: G kills the character at once.
-  if (engine::Input::GetKeyDown(engine::KeyCode::G)) {
+  if (_developmentShortcuts && engine::Input::GetKeyDown(engine::KeyCode::G)) {
     _playerIsSitting = false;
     KillPLayer();
   }
@@ -99,11 +101,13 @@ void PlayerAnimatorController::KillPLayer() {
 }
 
 void PlayerAnimatorController::KillTest() {
+  if (!DevelopmentHookAllowed("KillTest")) return;
   _playerIsSitting = false;
   KillPLayer();
 }
 
 void PlayerAnimatorController::WinTest() {
+  if (!DevelopmentHookAllowed("WinTest")) return;
   Singleton<UIController>::Instance().EnableWinUI();
 }
 

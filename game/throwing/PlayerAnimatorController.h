@@ -31,6 +31,7 @@ class PlayerAnimatorController : public engine::Behaviour {
   void ContinueAnimation();
   void Throw();
   void KillPLayer();
+  // Development hooks, which run only with the player program's development option.
   void KillTest();
   void WinTest();
 
@@ -54,6 +55,7 @@ class PlayerAnimatorController : public engine::Behaviour {
   engine::Ref<engine::Animator> _animator;
   engine::Ref<RagDollController> _ragDollController;
   bool _playerIsSitting = true;
+  bool _developmentShortcuts = false;  // whether the key G kills the character
 };
 
 }  // namespace game

@@ -119,7 +119,7 @@ TEST(PlayerProgramTest, HelpListsTheOptions) {
   EXPECT_EQ(help.exitCode, 0);
   for (const char* option : {"--headless", "--data-dir", "--seed", "--seconds", "--fps",
                              "--print-state", "--reset-state", "--window", "--screenshot",
-                             "--autoplay", "--record", "--replay", "--watch"})
+                             "--autoplay", "--record", "--replay", "--watch", "--dev"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 

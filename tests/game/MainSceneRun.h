@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <utility>
 
 #include "engine/content/SceneManager.h"
 #include "engine/core/Scene.h"
@@ -15,7 +16,8 @@ namespace game::testing {
 // The real game from its boot scene, waiting in the main menu.
 class MainSceneRun : public ::testing::Test {
  protected:
-  MainSceneRun() {
+  explicit MainSceneRun(engine::testing::TestEngineOptions options = {})
+      : game(std::move(options)) {
     EXPECT_TRUE(engine::SceneManager::LoadSceneImmediately(0));
     game.RunFor(0.3);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "MainScene");

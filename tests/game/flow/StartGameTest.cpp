@@ -11,6 +11,7 @@
 #include "game/flow/StartGame.h"
 #include "game/throwing/PlayerAnimatorController.h"
 #include "game/world/CarMovement.h"
+#include "tests/game/DevelopmentShortcutsOption.h"
 #include "tests/game/MainSceneRun.h"
 #include "tests/game/ui/UIControllerTestSupport.h"
 
@@ -22,6 +23,8 @@ using engine::testing::Named;
 
 class StartGameTest : public testing::MainSceneRun {
  protected:
+  using MainSceneRun::MainSceneRun;
+
   static CarMovement& Car() { return Get<CarMovement>("PlayerCar"); }
   static std::string LiveCamera() {
     auto* live = engine::Engine::Current().Service<engine::CameraRig>().LiveCamera();
@@ -64,7 +67,12 @@ TEST_F(StartGameTest, StopGameReturnsToTheMenuWithTheCameraWhereItStarted) {
   EXPECT_TRUE(Named("MainMenu").activeSelf());
 }
 
-TEST_F(StartGameTest, ADeadCharacterStartsNoRun) {
+class StartGameAfterDeathTest : public StartGameTest {
+ protected:
+  StartGameAfterDeathTest() : StartGameTest(testing::WithDevelopmentShortcuts()) {}
+};
+
+TEST_F(StartGameAfterDeathTest, ADeadCharacterStartsNoRun) {
   Get<PlayerAnimatorController>("Player").KillTest();
   Tap("PlayButton");
   game.RunFor(1.0);

@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/flow/Saves.h"
 #include "game/services/AudioManager.h"
+#include "tests/game/DevelopmentShortcutsOption.h"
 #include "tests/game/services/SoundContent.h"
 #include "tests/support/SceneObjects.h"
 #include "tests/support/TempDir.h"
@@ -95,9 +96,9 @@ class GameSoundsRun : public ::testing::Test {
   }
 
   engine::testing::TempDir folder;
+  // With the development option: some attempts end with the character killed at once.
   std::optional<engine::testing::TestEngine> game{
-      std::in_place,
-      engine::testing::TestEngineOptions{.contentRoot = SoundContent(folder.path())}};
+      std::in_place, WithDevelopmentShortcuts({.contentRoot = SoundContent(folder.path())})};
 };
 
 }  // namespace game::testing

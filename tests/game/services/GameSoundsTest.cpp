@@ -48,10 +48,11 @@ TEST_F(GameSoundsTest, EveryButtonTappedClicksButTheOneThatSwitchesSoundOff) {
 TEST_F(GameSoundsTest, TouchAreasThatAreNoButtonsToAPlayerStaySilent) {
   Tap("SettingsButton");
   RunFor(0.6);
-  const engine::Rect above = engine::RectTransform::Of(Named("SoundToggle")).PixelAdjustedRect();
-  const engine::Rect below =
+  const engine::Rect sound = engine::RectTransform::Of(Named("SoundToggle")).PixelAdjustedRect();
+  const engine::Rect vibration =
       engine::RectTransform::Of(Named("VibrationToggle")).PixelAdjustedRect();
-  const engine::Vector2 betweenTheToggles{above.center().x, (above.min().y + below.max().y) / 2.0f};
+  const engine::Vector2 betweenTheToggles = (sound.center() + vibration.center()) * 0.5f;
+  ASSERT_FALSE(sound.Contains(betweenTheToggles) || vibration.Contains(betweenTheToggles));
   Forget();
   game->Tap(betweenTheToggles);
   EXPECT_EQ(Requested(), "") << "the settings panel's gesture area";

@@ -17,6 +17,7 @@
 #include "game/world/EnemyController.h"
 #include "game/world/RoadFootprint.h"
 #include "game/world/RoadTraffic.h"
+#include "tests/game/DevelopmentShortcutsOption.h"
 #include "tests/game/MainSceneRun.h"
 #include "tests/game/ui/UIControllerTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -153,7 +154,11 @@ std::string FirstOverlap(const RoadFootprint& playerCar) {
 // The real chase with two chasers put in the player's lane behind its car, one behind the
 // other, when the character is killed: the car brakes to a stop under the failure screen and
 // nothing drives through anything.
-class CarAvoidanceAfterDeathTest : public testing::MainSceneRun {};
+class CarAvoidanceAfterDeathTest : public testing::MainSceneRun {
+ protected:
+  // The character is killed at once, through its development hook.
+  CarAvoidanceAfterDeathTest() : MainSceneRun(testing::WithDevelopmentShortcuts()) {}
+};
 
 TEST_F(CarAvoidanceAfterDeathTest, NoCarDrivesThroughAnotherWhileThePlayersCarBrakesToAStop) {
   StartTheRun();

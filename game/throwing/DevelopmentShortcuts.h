@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+namespace game {
+
+// The player program's development option (--dev) gives the engine this setting. Only then does
+// the game offer its shortcuts for developers and tests: the key G that kills the character and
+// the character's KillTest and WinTest hooks. A player's game has none of them.
+inline constexpr std::string_view kDevelopmentSetting = "development";
+
+bool DevelopmentShortcutsOn();
+
+// Whether `hook` may run; a call without the development option is reported and does nothing.
+bool DevelopmentHookAllowed(std::string_view hook);
+
+}  // namespace game

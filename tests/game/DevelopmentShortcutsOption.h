@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "game/throwing/DevelopmentShortcuts.h"
+#include "tests/support/TestEngine.h"
+
+namespace game::testing {
+
+// The engine options of a test that uses the game's development shortcuts (the key G, the
+// character's KillTest and WinTest), as the player program's --dev gives them.
+inline engine::testing::TestEngineOptions WithDevelopmentShortcuts(
+    engine::testing::TestEngineOptions options = {}) {
+  options.settings.emplace(std::string(kDevelopmentSetting), "1");
+  return options;
+}
+
+}  // namespace game::testing
