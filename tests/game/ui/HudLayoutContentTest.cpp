@@ -9,7 +9,11 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/store/StoreService.h"
 #include "engine/ui/RectTransform.h"
+#include "game/flow/LevelConfiguration.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/Saves.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UIIndicator.h"
 #include "tests/support/ScreenSize.h"
@@ -40,8 +44,13 @@ void ExpectInARowOnScreen(const std::vector<engine::Rect>& areas) {
   }
 }
 
-TEST(HudLayoutContentTest, LevelCellsAndEnemyIconsStandInARow) {
+// The first level, and the last of the last stage, which asks for the most kills.
+class HudRowTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(HudRowTest, LevelCellsAndEnemyIconsStandInARow) {
   engine::testing::TestEngine game;
+  engine::CurrentSaveStore().SaveInt(Saves::STAGE_SAVEKEY, GetParam());
+  engine::CurrentSaveStore().SaveInt(Saves::LEVEL_SAVEKEY, GetParam() == 0 ? 0 : 4);
   ASSERT_TRUE(engine::SceneManager::LoadSceneImmediately(kMainScene));
   game.Frame();
   const std::vector<engine::Rect> cells = AreasOf("LevelCell");
@@ -52,8 +61,15 @@ TEST(HudLayoutContentTest, LevelCellsAndEnemyIconsStandInARow) {
   game.RunFor(2.0);
   const std::vector<engine::Rect> icons = AreasOf("EnemyIcon");
   ASSERT_GE(icons.size(), 2u);
+  EXPECT_EQ(static_cast<int>(icons.size()),
+            Singleton<LevelManager>::Instance().GetLastLevelConfiguration().enemysCount);
   ExpectInARowOnScreen(icons);
 }
+
+INSTANTIATE_TEST_SUITE_P(FirstAndLongest, HudRowTest, ::testing::Values(0, 2),
+                         [](const auto& info) {
+                           return info.param == 0 ? "First" : "LastOfStage3";
+                         });
 
 // Everything the HUD shows at the top of the screen: the counters, the level bar with its cells
 // and numbers, the skulls of the enemies to kill and the settings button.
