@@ -63,7 +63,11 @@ void GlInterfaceRenderer::Render(int width, int height, GlFrameStats& stats) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   const int callsBefore = quads_.drawCalls();
-  quads_.Begin(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height)));
+  // The interface is drawn flat: an element's depth never clips it. The off-screen indicator,
+  // for one, sets its marker at the depth of what it points at.
+  glm::mat4 overlay = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height));
+  overlay[2][2] = 0.0f;
+  quads_.Begin(overlay);
   for (Canvas* canvas : roots) {
     canvas->Refresh();
     DrawElement(canvas->gameObject(), 1.0f, stats);

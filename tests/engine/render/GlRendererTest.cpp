@@ -166,6 +166,20 @@ TEST_F(GlRendererTest, ImagesAndLabelsDrawInTheirRectangles) {
   EXPECT_EQ(strayPixels, 0) << "no glyph below the label's rectangle";
 }
 
+// An interface element placed at a depth, as the off-screen indicator places its marker at its
+// target's, still draws: the interface has no near or far plane.
+TEST_F(GlRendererTest, AnImageAtADepthStillDraws) {
+  auto view = Open(R"(
+    { "id": "ui", "name": "UI", "components": [{ "type": "RectTransform" }, { "type": "Canvas" }] },
+    { "id": "marker", "name": "Marker", "parent": "ui", "position": [0, 0, 40], "components": [
+        { "type": "RectTransform", "fields": { "anchorMin": [0, 0], "anchorMax": [0, 0],
+          "pivot": [0, 0], "anchoredPosition": [20, 20], "sizeDelta": [100, 60] } },
+        { "type": "Image", "fields": { "color": "#20C040" } }] })");
+  ASSERT_TRUE(view->ready()) << view->error();
+  view->Frames(1);
+  EXPECT_TRUE(Near(view->At(70, 50), {0x20, 0xC0, 0x40}, 3));
+}
+
 // The 3D view drawn at a lowered resolution still fills the window; the interface stays at
 // the window's size.
 TEST_F(GlRendererTest, ALoweredRenderResolutionStillFillsTheWindow) {
