@@ -15,15 +15,13 @@
 #include "game/flow/Saves.h"
 #include "game/services/AudioManager.h"
 #include "tests/game/DevelopmentShortcutsOption.h"
-#include "tests/game/services/SoundContent.h"
 #include "tests/support/SceneObjects.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/TestEngine.h"
 
 namespace game::testing {
 
-// The real game from its boot scene, on its content with the sounds wired in, waiting in the
-// main menu. Every frame the fixture steps goes through Frame(), which a test may pace.
+// The real game from its boot scene, waiting in the main menu. Every frame the fixture steps goes
+// through Frame(), which a test may pace.
 class GameSoundsRun : public ::testing::Test {
  protected:
   explicit GameSoundsRun(bool soundSwitchedOn = true) {
@@ -95,10 +93,8 @@ class GameSoundsRun : public ::testing::Test {
     return "";
   }
 
-  engine::testing::TempDir folder;
   // With the development option: some attempts end with the character killed at once.
-  std::optional<engine::testing::TestEngine> game{
-      std::in_place, WithDevelopmentShortcuts({.contentRoot = SoundContent(folder.path())})};
+  std::optional<engine::testing::TestEngine> game{std::in_place, WithDevelopmentShortcuts({})};
 };
 
 }  // namespace game::testing
