@@ -76,9 +76,7 @@ constexpr double kChaseSeconds = 40.0;
 std::string contentRoot = KORVANDEL_CONTENT_DIR;
 
 engine::GameObject* Named(std::string_view name) {
-  for (engine::GameObject* object : engine::Engine::Current().world().LiveObjects())
-    if (object->name() == name) return object;
-  return nullptr;
+  return engine::Engine::Current().world().FindNamed(name);
 }
 
 engine::Vector2 OnScreen(const engine::Vector3& world) {

@@ -43,9 +43,7 @@ constexpr float kCovered = 0.9f;
 constexpr int kGiveUpAfterFrames = 6000;
 
 engine::GameObject* Find(std::string_view name) {
-  for (engine::GameObject* object : engine::Engine::Current().world().LiveObjects())
-    if (object->name() == name) return object;
-  return nullptr;
+  return engine::Engine::Current().world().FindNamed(name);
 }
 
 float FaderAlpha() {

@@ -137,6 +137,12 @@ Scene& World::ReplaceActiveScene(std::string name, int buildIndex) {
   return *active_;
 }
 
+GameObject* World::FindNamed(std::string_view name) const {
+  for (GameObject* object : LiveObjects())
+    if (object->name() == name) return object;
+  return nullptr;
+}
+
 std::vector<GameObject*> World::LiveObjects() const {
   const auto live = [](const Scene& scene) {
     std::vector<GameObject*> objects;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/BehaviourLists.h"
@@ -40,6 +41,8 @@ class World {
   void DontDestroyOnLoad(GameObject& object);
   // Every object of the loaded scenes that is not being torn down, in creation order.
   std::vector<GameObject*> LiveObjects() const;
+  // The first of those called `name`, active or not; null when there is none.
+  GameObject* FindNamed(std::string_view name) const;
   // Whether the end of this frame destroys `component`: it, its object or an ancestor of its
   // object is due. Lets systems drop a destroyed thing at once rather than a frame later.
   bool IsDestroyPending(const Component& component) const;

@@ -61,9 +61,7 @@ constexpr float kAimRayLength = 1000.0f;
 constexpr int kLookEveryFrames = 4;
 
 engine::GameObject* FindNamed(std::string_view name) {
-  for (engine::GameObject* object : engine::Engine::Current().world().LiveObjects())
-    if (object->name() == name) return object;
-  return nullptr;
+  return engine::Engine::Current().world().FindNamed(name);
 }
 
 std::optional<engine::Vector2> CentreOf(std::string_view name) {

@@ -13,9 +13,7 @@ namespace engine::testing {
 
 // A live object by name, active or not; the test fails when there is none.
 inline GameObject& Named(std::string_view name) {
-  for (GameObject* object : Engine::Current().world().LiveObjects()) {
-    if (object->name() == name) return *object;
-  }
+  if (GameObject* object = Engine::Current().world().FindNamed(name)) return *object;
   ADD_FAILURE() << "no object named " << name;
   std::abort();
 }
