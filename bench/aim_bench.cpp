@@ -115,11 +115,7 @@ float CarPixels(const engine::GameObject& car) {
   const engine::BoxCollider* box = car.GetComponent<engine::BoxCollider>();
   if (!box) return 0.0f;
   Extent extent;
-  for (int corner = 0; corner < 8; ++corner) {
-    const engine::Vector3 sign((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
-                               (corner & 4) ? 0.5f : -0.5f);
-    extent.Add(OnScreen(car.transform().TransformPoint(box->center() + sign * box->size())).x);
-  }
+  for (const engine::Vector3& corner : box->WorldCorners()) extent.Add(OnScreen(corner).x);
   return extent.width();
 }
 

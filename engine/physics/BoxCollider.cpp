@@ -1,5 +1,6 @@
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
 
 namespace engine {
@@ -7,6 +8,16 @@ namespace engine {
 void BoxCollider::size(const Vector3& value) {
   size_ = value;
   ShapeChanged();
+}
+
+std::array<Vector3, 8> BoxCollider::WorldCorners() const {
+  const Vector3 half = size_ * 0.5f;
+  std::array<Vector3, 8> corners;
+  for (int corner = 0; corner < 8; ++corner)
+    corners[corner] = transform().TransformPoint(center() + Vector3(corner & 1 ? half.x : -half.x,
+                                                                    corner & 2 ? half.y : -half.y,
+                                                                    corner & 4 ? half.z : -half.z));
+  return corners;
 }
 
 ColliderShape BoxCollider::shape() const {

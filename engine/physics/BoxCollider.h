@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -9,6 +11,8 @@ class BoxCollider : public Collider {
   // Full edge lengths in the object's local space.
   const Vector3& size() const { return size_; }
   void size(const Vector3& value);
+  // The box's eight corners where its object places them in the world.
+  std::array<Vector3, 8> WorldCorners() const;
 
   ColliderShape shape() const override;
 

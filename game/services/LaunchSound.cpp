@@ -12,9 +12,10 @@ void LaunchSound::Start() {
 }
 
 void LaunchSound::Update() {
-  if (_launched || !_body || _body->isKinematic()) return;
-  _launched = true;
+  if (!_body || _body->isKinematic()) return;
   Singleton<AudioManager>::Instance().PlayAudioByKey(_soundKey);
+  // Once is all: the stick leaves the frame's work until it is gone.
+  enabled(false);
 }
 
 void LaunchSound::Reflect(engine::TypeBuilder<LaunchSound>& type) {

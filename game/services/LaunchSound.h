@@ -26,7 +26,6 @@ class LaunchSound : public engine::Behaviour {
  private:
   std::string _soundKey = "throw_sound";
   engine::Ref<engine::Rigidbody> _body;
-  bool _launched = false;
 };
 
 }  // namespace game

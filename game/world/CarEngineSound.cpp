@@ -13,14 +13,15 @@ namespace game {
 
 void CarEngineSound::Start() {
   _source = gameObject().GetComponent<engine::AudioSource>();
+  // The preset list is authored and stays as loaded: looked up once, not every frame.
+  _preset = Singleton<AudioManager>::Instance().FindAudioClipByKey(_soundKey);
 }
 
 void CarEngineSound::Update() {
   engine::AudioSource* source = _source.Get();
   if (!source || !_car) return;
-  const AudioManager& sounds = Singleton<AudioManager>::Instance();
   const AudioManager::AudioClipPresset* preset =
-      sounds.audioEnabled ? sounds.FindAudioClipByKey(_soundKey) : nullptr;
+      Singleton<AudioManager>::Instance().audioEnabled ? _preset : nullptr;
   const float share = SpeedShare();
   if (!preset || share <= 0.0f) return Silence();
   source->volume(preset->volume * share);

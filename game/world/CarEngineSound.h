@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "game/services/AudioManager.h"
 
 namespace engine {
 class AudioSource;
@@ -36,6 +37,7 @@ class CarEngineSound : public engine::Behaviour {
   engine::Ref<CarMovement> _car;
   std::string _soundKey = "car_engine_loop";
   engine::Ref<engine::AudioSource> _source;
+  const AudioManager::AudioClipPresset* _preset = nullptr;
   float _topSpeed = 0.0f;
   bool _running = false;
 };

@@ -1,7 +1,5 @@
 #include "game/world/Obstacle.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/TypeBuilder.h"
@@ -32,12 +30,7 @@ void Obstacle::RunObstacleAnimation() {
 }
 
 void Obstacle::LeaveFinder() {
-  ObstacleFinder* finder = engine::FindObjectOfType<ObstacleFinder>();
-  if (!finder) return;
-  // The place is emptied rather than taken out, so the finder's index of the obstacle it shows
-  // still points where it did; it skips an empty place as it does a destroyed obstacle's.
-  std::replace(finder->obstacles.begin(), finder->obstacles.end(), engine::Ref<Obstacle>(*this),
-               engine::Ref<Obstacle>());
+  if (ObstacleFinder* finder = engine::FindObjectOfType<ObstacleFinder>()) finder->Withdraw(*this);
 }
 
 void Obstacle::KillEnemysByObstacle(const std::vector<engine::Collider*>& enemys) {

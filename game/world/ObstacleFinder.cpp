@@ -21,6 +21,11 @@ void ObstacleFinder::Register(Obstacle& obstacle) {
     obstacles.push_back(ref);
 }
 
+void ObstacleFinder::Withdraw(const Obstacle& obstacle) {
+  for (engine::Ref<Obstacle>& watched : obstacles)
+    if (watched.Get() == &obstacle) watched = nullptr;
+}
+
 float ObstacleFinder::DistanceTo(const Obstacle& obstacle) const {
   const engine::Transform& point = obstacle.target ? *obstacle.target : obstacle.transform();
   return glm::distance(_playerTransform->position(), point.position());

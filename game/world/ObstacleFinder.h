@@ -34,6 +34,10 @@ class ObstacleFinder : public engine::Behaviour {
 
   // Adds an obstacle once; a second registration changes nothing.
   void Register(Obstacle& obstacle);
+  // Takes an obstacle that has been set off out of the watch. Its place is emptied rather than
+  // taken out, so the index of the obstacle shown still points where it did; the watch skips an
+  // empty place as it does a destroyed obstacle's.
+  void Withdraw(const Obstacle& obstacle);
 
   static void Reflect(engine::TypeBuilder<ObstacleFinder>& type);
 
