@@ -83,7 +83,11 @@ bool IsFinite(const StoredValue& value) {
 }  // namespace
 
 SaveStore::Statements::Statements(SqliteDatabase& database)
-    : select(database.Prepare(kSelect)), upsert(database.Prepare(kUpsert)) {}
+    : select(database.Prepare(kSelect)),
+      upsert(database.Prepare(kUpsert)),
+      begin(database.Prepare("BEGIN IMMEDIATE")),
+      commit(database.Prepare("COMMIT")),
+      rollback(database.Prepare("ROLLBACK")) {}
 
 SaveStore::SaveStore(std::filesystem::path file, SqliteDatabase::Access access)
     : file_(std::move(file)), database_(file_, kSchema, kService, access) {
@@ -114,7 +118,27 @@ void SaveStore::SaveFloat(std::string_view key, float value) {
   Save(key, value);
 }
 
+void SaveStore::SaveTogether(const std::function<void()>& saves) {
+  ++togetherDepth_;
+  saves();
+  if (--togetherDepth_ > 0 || pending_.empty()) return;
+  const std::vector<PendingSave> together = std::exchange(pending_, {});
+  const std::string failure = database_.Write(
+      "SAVE", [&] { return WriteAll(together); }, [this] { statements_.emplace(database_); });
+  if (failure.empty()) return;
+  std::string keys;
+  for (const auto& [key, value] : together) keys += (keys.empty() ? "" : ", ") + key;
+  LogStoreError(kService, "SAVE", "KEYS ", keys, ": ", failure);
+}
+
+const StoredValue* SaveStore::Pending(std::string_view key) const {
+  for (auto save = pending_.rbegin(); save != pending_.rend(); ++save)
+    if (save->first == key) return &save->second;
+  return nullptr;
+}
+
 std::optional<StoredValue> SaveStore::Find(std::string_view key) {
+  if (const StoredValue* pending = Pending(key)) return *pending;
   std::optional<StoredRow> row = Read(key);
   return row ? std::move(row->value) : std::nullopt;
 }
@@ -139,6 +163,9 @@ std::optional<SaveStore::StoredRow> SaveStore::Read(std::string_view key) {
 }
 
 StoredValue SaveStore::Load(std::string_view key, const StoredValue& defaultValue) {
+  if (const StoredValue* pending = Pending(key);
+      pending && pending->index() == defaultValue.index())
+    return *pending;
   const std::optional<StoredRow> row = Read(key);
   if (!row) return defaultValue;
   if (row->value && row->value->index() == defaultValue.index()) return *row->value;
@@ -153,6 +180,10 @@ void SaveStore::Save(std::string_view key, const StoredValue& value) {
                   " IS NOT A FINITE NUMBER, NOT SAVED");
     return;
   }
+  if (togetherDepth_ > 0) {
+    pending_.emplace_back(key, value);
+    return;
+  }
   const std::string failure = database_.Write(
       "SAVE", [&] { return Write(key, value); }, [this] { statements_.emplace(database_); });
   if (!failure.empty()) LogStoreError(kService, "SAVE", "KEY ", key, ": ", failure);
@@ -165,6 +196,24 @@ SqliteStatement::WriteResult SaveStore::Write(std::string_view key, const Stored
   upsert.Bind(2, TypeName(value));
   BindValue(upsert, 3, value);
   return upsert.NextWrite();
+}
+
+// A failed step rolls back what the transaction wrote, so a retry in memory starts clean and the
+// file keeps none of the event's keys.
+SqliteStatement::WriteResult SaveStore::WriteAll(const std::vector<PendingSave>& saves) {
+  const auto step = [](SqliteStatement& statement) {
+    const SqliteStatement::Scope scope(statement);
+    return statement.NextWrite();
+  };
+  SqliteStatement::WriteResult result = step(statements_->begin);
+  if (!result.written) return result;
+  for (const auto& [key, value] : saves) {
+    result = Write(key, value);
+    if (!result.written) break;
+  }
+  if (result.written) result = step(statements_->commit);
+  if (!result.written) step(statements_->rollback);
+  return result;
 }
 
 }  // namespace engine

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "engine/store/SqliteDatabase.h"
 #include "engine/store/SqliteStatement.h"
@@ -36,6 +39,11 @@ class SaveStore {
   void SaveBool(std::string_view key, bool value);
   void SaveFloat(std::string_view key, float value);
 
+  // The saves `saves` makes reach the file as one transaction, for the keys that belong to one
+  // event (a stage and its level): killed at any moment, the file holds all of them or none.
+  // Loads inside see the saves made so far; a call inside another joins the outer one.
+  void SaveTogether(const std::function<void()>& saves);
+
   // The stored value whatever its type, for a state dump; nullopt when the key is absent.
   std::optional<StoredValue> Find(std::string_view key);
 
@@ -52,18 +60,27 @@ class SaveStore {
     explicit Statements(SqliteDatabase& database);
     SqliteStatement select;
     SqliteStatement upsert;
+    SqliteStatement begin;
+    SqliteStatement commit;
+    SqliteStatement rollback;
   };
+  using PendingSave = std::pair<std::string, StoredValue>;
 
   std::optional<StoredRow> Read(std::string_view key);
   // Returns the stored value when it has the default's type, else the default.
   StoredValue Load(std::string_view key, const StoredValue& defaultValue);
   void Save(std::string_view key, const StoredValue& value);
   SqliteStatement::WriteResult Write(std::string_view key, const StoredValue& value);
+  SqliteStatement::WriteResult WriteAll(const std::vector<PendingSave>& saves);
+  const StoredValue* Pending(std::string_view key) const;
 
   std::filesystem::path file_;
   SqliteDatabase database_;
   // Prepared again when the store moves into memory.
   std::optional<Statements> statements_;
+  // While SaveTogether runs: how deep its calls are, and what they saved, in order.
+  int togetherDepth_ = 0;
+  std::vector<PendingSave> pending_;
 };
 
 }  // namespace engine

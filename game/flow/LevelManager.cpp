@@ -90,20 +90,25 @@ void LevelManager::ResetAllLevels() {
 
 void LevelManager::LoadNextStageLevel(bool increment) {
   if (currentStage) {
-    if (increment) currentLevelIndex = ++currentStage->currentLevel;
-    if (currentStage->currentLevel > LevelCount(*currentStage) - 1) {
-      currentStage->isPassed = true;
-      currentStage = GetFirstUnpassedStage();
-      currentLevelIndex = 0;
-      ++currentStageIndex;
-      if (!currentStage) {
-        ResetAllLevels();
-        currentStage = &stages.front();
-        currentStageIndex = 0;
-        engine::CurrentSaveStore().SaveInt(Saves::STAGE_SAVEKEY, 0);
+    // A new stage and its first level are one step: saved apart, a game killed between them
+    // would start the next stage at the old stage's level.
+    engine::SaveStore& store = engine::CurrentSaveStore();
+    store.SaveTogether([&] {
+      if (increment) currentLevelIndex = ++currentStage->currentLevel;
+      if (currentStage->currentLevel > LevelCount(*currentStage) - 1) {
+        currentStage->isPassed = true;
+        currentStage = GetFirstUnpassedStage();
+        currentLevelIndex = 0;
+        ++currentStageIndex;
+        if (!currentStage) {
+          ResetAllLevels();
+          currentStage = &stages.front();
+          currentStageIndex = 0;
+          store.SaveInt(Saves::STAGE_SAVEKEY, 0);
+        }
       }
-    }
-    engine::CurrentSaveStore().SaveInt(Saves::LEVEL_SAVEKEY, currentLevelIndex);
+      store.SaveInt(Saves::LEVEL_SAVEKEY, currentLevelIndex);
+    });
   }
   // Whatever slow motion is still running gives way to normal speed for the next attempt.
   engine::TimeScaleEvent::Trigger(engine::TimeScaleMethods::For, 1.0f, 0.1f, false, 0.1f, false);

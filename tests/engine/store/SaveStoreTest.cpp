@@ -19,6 +19,7 @@
 #include "tests/engine/store/StoreTestFiles.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WalCommits.h"
 
 namespace engine {
 namespace {
@@ -330,6 +331,48 @@ TEST_F(SaveStoreTest, ASaveAcknowledgedBeforeTheProcessIsKilledIsThereOnReopen) 
   SaveStore reopened(file());
   EXPECT_EQ(reopened.LoadInt("coins", 0), 4242);
   EXPECT_TRUE(log_.lines().empty());
+}
+
+// Keys saved together are one commit; inside, a load sees what was saved so far and a nested
+// call joins the outer one.
+TEST_F(SaveStoreTest, KeysSavedTogetherAreOneCommitAndReadBackInside) {
+  SaveStore store(file());
+  store.SaveInt("stage", 0);
+  const int before = testing::CommitsInWriteAheadLog(file());
+  store.SaveTogether([&] {
+    store.SaveInt("stage", 1);
+    store.SaveTogether([&] { store.SaveInt("level", store.LoadInt("stage", -1) + 4); });
+    EXPECT_EQ(store.LoadInt("level", -1), 5);
+    EXPECT_EQ(Describe(store.Find("stage")), "int 1");
+    EXPECT_EQ(testing::CommitsInWriteAheadLog(file()), before) << "nothing written before the end";
+  });
+  EXPECT_EQ(testing::CommitsInWriteAheadLog(file()), before + 1);
+  SaveStore reopened(file());
+  EXPECT_EQ(reopened.LoadInt("stage", -1), 1);
+  EXPECT_EQ(reopened.LoadInt("level", -1), 5);
+}
+
+// The disk fills up during a save of several keys: the file keeps none of them (not the first
+// alone), the run goes on in memory with all of them, in one line.
+TEST_F(SaveStoreTest, KeysSavedTogetherOnAFullDiskStayTogetherInMemory) {
+  {
+    SaveStore store(file());
+    store.SaveInt("stage", 0);
+    LogCapture log;
+    {
+      const testing::FileSizeLimit full(std::filesystem::file_size(file().string() + "-wal"));
+      store.SaveTogether([&] {
+        store.SaveInt("stage", 1);
+        store.SaveInt("level", 0);
+      });
+    }
+    EXPECT_EQ(store.LoadInt("stage", -1), 1);
+    EXPECT_EQ(store.LoadInt("level", -1), 0);
+    EXPECT_EQ(log.lines().size(), 1u);
+  }
+  SaveStore reopened(file());
+  EXPECT_EQ(reopened.LoadInt("stage", -1), 0);
+  EXPECT_EQ(reopened.LoadInt("level", -1), -1);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "game/flow/Saves.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/WalCommits.h"
 
 namespace game {
 namespace {
@@ -78,6 +79,10 @@ TEST_P(LevelTransitionTest, MovesAndSavesAsThePlayerExpects) {
   if (c.savedLevel) store.SaveInt(Saves::LEVEL_SAVEKEY, *c.savedLevel);
 
   LevelManager& manager = MakeManager(c.levelCounts, c.event == Event::DeathWithReset);
+  const auto commits = [&] {
+    return engine::testing::CommitsInWriteAheadLog(engine::CurrentSaveStore().file());
+  };
+  const int commitsBefore = commits();
   switch (c.event) {
     case Event::None:
       break;
@@ -100,6 +105,10 @@ TEST_P(LevelTransitionTest, MovesAndSavesAsThePlayerExpects) {
   EXPECT_EQ(manager.currentStage->currentLevel, c.level);
   EXPECT_EQ(manager.GetLastLevelConfiguration().enemysCount, 100 * c.stage + c.level);
   EXPECT_EQ(manager.GetCurrentLevel(), c.levelId);
+  // A stage and its level saved apart leave a file with the new stage and the old level to a
+  // game killed between the two.
+  // (A save of the value a key already holds changes no page and commits nothing.)
+  EXPECT_LE(commits() - commitsBefore, 1) << "a transition reaches the file as one commit";
   EXPECT_EQ(Saved(Saves::STAGE_SAVEKEY), c.stage);
   if (c.event == Event::None)
     EXPECT_EQ(Saved(Saves::LEVEL_SAVEKEY), c.savedLevel) << "only a transition writes the level";
