@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/LocalNotificationsStore.h"
+#include "engine/store/SqliteDatabase.h"
 
 namespace korvandel {
 namespace {
@@ -54,7 +55,7 @@ std::string OneLine(std::string_view text) {
 void PrintNotificationList(const std::filesystem::path& dataDir, std::ostream& out) {
   const std::filesystem::path file = dataDir / engine::kLocalNotificationsFile;
   std::vector<engine::PendingNotification> pending;
-  if (std::filesystem::exists(file)) pending = engine::LocalNotificationsStore(file).Pending();
+  if (engine::StoreFileMayExist(file)) pending = engine::LocalNotificationsStore(file).Pending();
   if (pending.empty()) {
     out << "no pending notifications\n";
     return;

@@ -39,7 +39,7 @@ std::array<std::filesystem::path, 3> StoreFiles(const std::filesystem::path& fil
 nlohmann::ordered_json SavedStateJson(const std::filesystem::path& dataDir) {
   nlohmann::ordered_json state = nlohmann::ordered_json::object();
   const std::filesystem::path saveFile = dataDir / engine::kSaveStoreFile;
-  if (std::filesystem::exists(saveFile)) {
+  if (engine::StoreFileMayExist(saveFile)) {
     engine::SaveStore store(saveFile, engine::SqliteDatabase::Access::ReadOnly);
     for (const auto& [name, key] : kSaveKeys) {
       if (auto value = store.Find(key)) {
@@ -48,7 +48,7 @@ nlohmann::ordered_json SavedStateJson(const std::filesystem::path& dataDir) {
     }
   }
   const std::filesystem::path preferenceFile = dataDir / engine::kPreferenceStoreFile;
-  if (std::filesystem::exists(preferenceFile)) {
+  if (engine::StoreFileMayExist(preferenceFile)) {
     engine::PreferenceStore preferences(preferenceFile, engine::SqliteDatabase::Access::ReadOnly);
     if (auto count = preferences.Find(kSessionCountPreference))
       state[std::string(kSessionCountPreference)] = *count;

@@ -139,7 +139,7 @@ void EventQueue::CountRejected(std::size_t events) {
 }
 
 std::optional<std::int64_t> EventQueue::RejectedIn(const std::filesystem::path& file) {
-  if (!std::filesystem::exists(file)) return std::nullopt;
+  if (!StoreFileMayExist(file)) return std::nullopt;
   SqliteDatabase database(file, kSchema, QueueName("ANALYTICS"), SqliteDatabase::Access::ReadOnly);
   SqliteStatement select = database.Prepare(kSelectMeta);
   const SqliteStatement::Scope scope(select);

@@ -247,6 +247,24 @@ Connection ReplaceCorruptFile(Connection corrupt, const fs::path& file, std::str
   return Connect(file.string(), schema);
 }
 
+// A store file is a regular file or not there yet. Anything else in its place (a pipe, a device,
+// a folder) is never opened: opening a pipe to read waits for a writer that never comes.
+// Returns why the file cannot be a store, empty when it can.
+std::string NotAStoreFile(const fs::path& file) {
+  for (std::string_view suffix :
+       {std::string_view(), kCompanionSuffixes[0], kCompanionSuffixes[1]}) {
+    const fs::path path = WithSuffix(file, suffix);
+    const std::string name = suffix.empty() ? std::string("IT") : path.string();
+    std::error_code error;
+    const fs::file_type type = fs::status(path, error).type();
+    if (error && type != fs::file_type::not_found)
+      return "CANNOT LOOK AT " + path.string() + " (" + error.message() + ")";
+    if (type != fs::file_type::not_found && type != fs::file_type::regular)
+      return name + " IS NOT A REGULAR FILE";
+  }
+  return {};
+}
+
 // One name per memory database in the process, so a second connection can find it.
 std::string NewMemoryName() {
   static std::atomic<int> count{0};
@@ -254,6 +272,11 @@ std::string NewMemoryName() {
 }
 
 }  // namespace
+
+bool StoreFileMayExist(const fs::path& file) {
+  std::error_code error;
+  return fs::exists(file, error) || error;
+}
 
 SqliteDatabase::SqliteDatabase(const fs::path& file, std::string_view schema,
                                std::string_view service, Access access)
@@ -279,6 +302,13 @@ void SqliteDatabase::Open(Access access) {
   const fs::path& file = file_;
   const std::string_view schema = schema_;
   const std::string_view service = service_;
+  if (const std::string problem = NotAStoreFile(file); !problem.empty()) {
+    LogStoreError(
+        service, "OPEN", "FILE ", file.string(), ": ", problem,
+        access == Access::ReadOnly ? ", READ AS EMPTY" : ", KEEPING VALUES IN MEMORY ONLY");
+    UseMemory(nullptr);
+    return;
+  }
   if (access == Access::ReadOnly) {
     Connection reader = ConnectForReading(file);
     if (reader.outcome == Outcome::Ready) {

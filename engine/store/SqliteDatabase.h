@@ -18,6 +18,11 @@ namespace engine {
 // replaced by an empty store. A file that can be read but not written (read-only, in a read-only
 // folder, on a full disk) is copied into memory, and the store goes on there for this run; if
 // no file can be used at all, the store starts empty in memory. Each event is one error line.
+// Whether a store file may be there to read: true also when its folder cannot be looked into,
+// so that opening it makes the store say what is wrong in its own line instead of the file
+// passing for absent.
+bool StoreFileMayExist(const std::filesystem::path& file);
+
 class SqliteDatabase {
  public:
   // What a connection may do to its file.

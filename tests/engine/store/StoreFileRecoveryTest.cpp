@@ -133,7 +133,7 @@ TEST_F(StoreFileRecoveryTest, AFileThatCannotBeOpenedLeavesAStoreInMemoryForThis
   EXPECT_EQ(store.LoadInt("coins", 0), 9);
   EXPECT_EQ(log.lines(),
             std::vector<std::string>{"SAVE STORE OPEN ERROR -> FILE " + file().string() +
-                                     ": unable to open database file, KEEPING "
+                                     ": IT IS NOT A REGULAR FILE, KEEPING "
                                      "VALUES IN MEMORY ONLY"});
   EXPECT_TRUE(std::filesystem::is_directory(file()));
 }
