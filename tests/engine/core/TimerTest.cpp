@@ -40,17 +40,22 @@ TEST_F(TimerTest, InvokeCallsOnceAfterTheDelay) {
   EXPECT_FALSE(ticker.IsInvoking("Tick"));
 }
 
-TEST_F(TimerTest, InvokeRepeatingKeepsItsPeriodOnScaledTimeUntilCancelled) {
+// A pause (the ads and the slow-motion feedbacks set the time scale to 0) holds a repeating
+// timer, and resuming picks it up at its period: the gunmen fire through such timers.
+TEST_F(TimerTest, InvokeRepeatingKeepsItsPeriodOnScaledTimeThroughAPauseUntilCancelled) {
   ticker.InvokeRepeating("Tick", 0.0f, 0.25f);
   game.RunFrames(59);
   EXPECT_EQ(ticker.ticks, 4);  // at the first frame, then 0.25, 0.5 and 0.75 s
   Time::timeScale(0.0f);
   game.RunFor(1.0);
   EXPECT_EQ(ticker.ticks, 4);
+  EXPECT_TRUE(ticker.IsInvoking("Tick")) << "a pause does not end the timer";
   Time::timeScale(1.0f);
+  game.RunFor(1.0);
+  EXPECT_EQ(ticker.ticks, 8) << "after the pause: 1, 1.25, 1.5 and 1.75 s of scaled time";
   ticker.CancelInvoke("Tick");
   game.RunFor(1.0);
-  EXPECT_EQ(ticker.ticks, 4);
+  EXPECT_EQ(ticker.ticks, 8);
 }
 
 TEST_F(TimerTest, TimersEndWithTheirBehaviour) {
