@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/FieldCodec.h"
@@ -16,9 +17,12 @@ class AudioClip {
  public:
   explicit AudioClip(std::vector<float> samples);
 
-  // Null, with SDL's reason in `error`, for a file that is missing, not a WAV SDL can read, or
-  // cannot be converted.
+  // Null, with the reason in `error`, for a file that is missing, not a WAV SDL can read, asks
+  // for more than a sound of the game may be (a rate, channels or a length out of bounds, more
+  // than 32 MB of file) or cannot be converted.
   static std::shared_ptr<AudioClip> Load(const std::filesystem::path& file, std::string& error);
+  // The same for the bytes of a WAV file held in memory.
+  static std::shared_ptr<AudioClip> Read(std::string_view wav, std::string& error);
 
   // Interleaved frames of kMixChannels samples at kMixRate.
   const std::vector<float>& samples() const { return samples_; }
