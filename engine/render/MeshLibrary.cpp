@@ -42,7 +42,7 @@ std::shared_ptr<const Mesh> MeshLibrary::Find(std::string_view name, ReadContext
     const std::string key = library.CheckedPath(model->path, context);
     std::string error;
     std::shared_ptr<Mesh> read =
-        ReadModelFile(library.root() / key, std::string(model->node), error);
+        ReadModelFile(library.root(), key, std::string(model->node), error);
     if (!read)
       context.Fail("a glTF 2.0 model with triangles (" + std::string(name) + ": " + error + ")");
     read->name = name;

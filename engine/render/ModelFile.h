@@ -13,8 +13,13 @@ namespace engine {
 // With a `node` name only that node's subtree is read, in that node's own space, so one file
 // can hold the separate parts of a body. Each material's base colour becomes the vertex colour;
 // a material named "tint" takes the renderer's colour instead.
-// Null, with the reason in `error`, for a file that cannot be read or holds no triangles.
-std::shared_ptr<Mesh> ReadModelFile(const std::filesystem::path& file, const std::string& node,
+// `file` is a path under `contentRoot`, and the buffers it names must be files there too.
+// Null, with the reason in `error` (naming the accessor, view, buffer or node at fault), for a
+// file that cannot be read, holds no triangles, or whose numbers do not hold: data outside its
+// buffers, a node reached twice, a number beyond float range, more than a model of the game
+// may have.
+std::shared_ptr<Mesh> ReadModelFile(const std::filesystem::path& contentRoot,
+                                    const std::string& file, const std::string& node,
                                     std::string& error);
 
 }  // namespace engine
