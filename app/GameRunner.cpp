@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "app/Digest.h"
+#include "app/FramePacer.h"
 #include "app/Recording.h"
+#include "app/ReplaySetup.h"
 #include "app/SavedState.h"
 
 #include "engine/content/ContentWatcher.h"
@@ -38,6 +40,10 @@ void RequestStop(int) {
   stopRequested = true;
 }
 
+// A paused game only looks now and then whether it is back, instead of drawing the same
+// picture as fast as it can.
+constexpr std::chrono::milliseconds kPausedWait{50};
+
 // The window and its renderer, or nothing when the game runs headless. The window is made
 // before the engine and outlives it, so the renderer (an engine service) releases its GL
 // objects while the context still exists.
@@ -45,19 +51,22 @@ struct Display {
   std::unique_ptr<engine::GameWindow> window;
   engine::gl::GlRenderer* renderer = nullptr;
 
-  void Open(const Options& options) {
+  // False, after its one line, when there is no display to open a window on: the game then
+  // runs headless.
+  bool Open(const Options& options) {
     window = std::make_unique<engine::GameWindow>(
         engine::WindowSettings{.width = options.windowWidth,
                                .height = options.windowHeight,
                                .visible = options.screenshot.empty()});
+    if (window->ready()) return true;
+    engine::Log::Error("RENDER ERROR -> no window (" + window->error() +
+                       "): the game runs headless.");
+    window.reset();
+    return false;
   }
   // Once the engine exists: false when there is nothing to draw into.
   bool StartRenderer() {
-    if (!window->ready()) {
-      engine::Log::Error("RENDER ERROR -> no window (" + window->error() +
-                         "): the game runs headless.");
-      return false;
-    }
+    if (!window) return false;
     renderer = &engine::Engine::Current().Service<engine::gl::GlRenderer>();
     if (!renderer->ready()) renderer = nullptr;
     return renderer != nullptr;
@@ -71,32 +80,14 @@ struct Display {
   }
 };
 
-// A replay plays headless with the recording's seed and frame rate; a recording of another
-// format or other content is refused with the reason.
-std::optional<Recording> LoadReplay(Options& options, std::string& error) {
-  std::optional<Recording> replay = ReadRecording(options.replay, error);
-  if (!replay) return std::nullopt;
-  const std::string content = ContentDigest(options.contentDir);
-  if (replay->contentDigest != content) {
-    error = options.replay.string() + " was recorded with other content (" + replay->contentDigest +
-            "; this build's content is " + content + ")";
-    return std::nullopt;
-  }
-  if (replay->startState != SavedStateJson(options.dataDir).dump()) {
-    error = options.replay.string() + " started from another saved state than the one in " +
-            options.dataDir.string() +
-            " (replay it into a data directory like the recorded one: " + replay->startState + ")";
-    return std::nullopt;
-  }
-  options.headless = true;
-  options.seed = replay->seed;
-  options.fps = replay->fps;
-  const std::string development(game::kDevelopmentSetting);
-  if (replay->development)
-    options.serviceSettings[development] = "1";
-  else
-    options.serviceSettings.erase(development);
-  return replay;
+// What is wrong with the folder --screenshot writes into, found before anything runs so a
+// picture is never lost at the end of a run; empty when nothing is.
+std::string ScreenshotFolderProblem(const std::filesystem::path& picture) {
+  const std::filesystem::path folder = picture.parent_path();
+  std::error_code failure;
+  if (folder.empty() || std::filesystem::is_directory(folder, failure)) return {};
+  if (std::filesystem::exists(folder, failure)) return folder.string() + " is not a folder";
+  return "the folder " + folder.string() + " does not exist";
 }
 
 }  // namespace
@@ -104,28 +95,39 @@ std::optional<Recording> LoadReplay(Options& options, std::string& error) {
 int RunGame(const Options& requested) {
   Options options = requested;
   std::error_code ignored;
+  if (options.contentDir.empty()) {
+    std::cerr << "korvandel: there is no content folder beside the game (../share/korvandel "
+                 "from the folder of its binary); give --content DIR\n";
+    return 2;
+  }
   if (!std::filesystem::is_directory(options.contentDir, ignored)) {
     std::cerr << "korvandel: the content folder " << options.contentDir.string()
               << " does not exist\n";
     return 2;
   }
-  std::optional<Recording> replay;
+  const bool screenshot = !options.screenshot.empty();
+  if (const std::string problem = screenshot ? ScreenshotFolderProblem(options.screenshot) : "";
+      !problem.empty()) {
+    std::cerr << "korvandel: --screenshot: " << problem << "\n";
+    return 2;
+  }
+  std::optional<PreparedReplay> replay;
   if (!options.replay.empty()) {
     std::string error;
-    replay = LoadReplay(options, error);
+    replay = PrepareReplay(options, error);
     if (!replay) {
       std::cerr << "korvandel: " << error << "\n";
       return 2;
     }
   }
-  const bool screenshot = !options.screenshot.empty();
   if (screenshot) {
     // Pictures are made without a display and without sound, unless the caller chose drivers.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
   Display display;
-  if (!options.headless) display.Open(options);
+  if (!options.headless && !display.Open(options) && screenshot) return 1;
+  const bool headless = !display.window;
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
 
@@ -135,8 +137,8 @@ int RunGame(const Options& requested) {
   config.dataDir = options.dataDir;
   // A player at the window lives in wall-clock time, so a slow frame is a long frame (which is
   // what dynamic resolution looks for); timed runs, recordings and replays step a fixed clock.
-  const bool liveAtWindow = display.window && display.window->ready() && !options.seconds &&
-                            !screenshot && options.record.empty() && !replay;
+  const bool liveAtWindow =
+      !headless && !options.seconds && !screenshot && options.record.empty() && !replay;
   if (liveAtWindow)
     config.clock = std::make_unique<engine::SystemClock>();
   else
@@ -145,19 +147,20 @@ int RunGame(const Options& requested) {
   const std::uint32_t seed = config.seed;
   const std::string startState = SavedStateJson(options.dataDir).dump();
   // Services pick their null devices from this: headless runs and screenshots play no sound.
-  if (options.headless || screenshot) config.settings.emplace("headless", "1");
+  if (headless || screenshot) config.settings.emplace("headless", "1");
   config.settings.insert(options.serviceSettings.begin(), options.serviceSettings.end());
   engine::Engine game(std::move(config));
   // Reads the authored physics settings now, so a bad file is reported at start.
   game.Service<engine::PhysicsWorld>();
 
-  if (!options.headless && !display.StartRenderer() && screenshot) return 1;
+  // A window that cannot be drawn into has said why in its line; an empty window is no game.
+  if (!headless && !display.StartRenderer()) return 1;
 
   std::vector<engine::RecordedInput> recorded;
   if (!options.record.empty())
     game.Service<engine::InputService>().Record(
         [&recorded](const engine::RecordedInput& input) { recorded.push_back(input); });
-  if (replay) game.Service<engine::InputService>().Replay(replay->events);
+  if (replay) game.Service<engine::InputService>().Replay(replay->recording.events);
   if (options.autoplay) game.Service<game::AutoPlayer>(*options.autoplay, seed);
   // A scene that fails to load ends a run without a window, with its one error line. At the
   // window the line is shown over the scene before, which plays on; with --watch the next good
@@ -168,6 +171,8 @@ int RunGame(const Options& requested) {
 
   std::optional<engine::ContentWatcher> watcher;
   if (options.watch) watcher.emplace(options.contentDir);
+  // Frames of the game, not of the loop: while the application is paused the loop goes on
+  // without them, and a replay, which never pauses, plays the same frames.
   int frames = 0;
   const auto frame = [&] {
     if (watcher) {
@@ -175,14 +180,18 @@ int RunGame(const Options& requested) {
       if (!changed.empty()) engine::SceneManager::ContentChanged(changed);
     }
     display.Notice(engine::SceneManager::loadError());
+    const int before = game.time().frameCount;
     game.Frame();
-    ++frames;
+    frames += game.time().frameCount - before;
+  };
+  const auto restWhilePaused = [&] {
+    if (game.applicationPaused()) std::this_thread::sleep_for(kPausedWait);
   };
 
   const std::optional<double> seconds =
       options.seconds ? options.seconds : (screenshot ? std::optional(3.0) : std::nullopt);
   if (replay) {
-    while (frames < replay->frames && !stopRequested && !badContent()) frame();
+    while (frames < replay->recording.frames && !stopRequested && !badContent()) frame();
   } else if (seconds) {
     // Simulated time, as fast as the CPU allows.
     auto running = [&] {
@@ -200,18 +209,20 @@ int RunGame(const Options& requested) {
         }
       }
       display.Present();
+      restWhilePaused();
     }
   } else {
     // Until stopped, at the pace of a real device: the game's target frame rate when it set
     // one.
-    auto next = std::chrono::steady_clock::now();
+    FramePacer pacer(FramePacer::Clock::now());
     while (!stopRequested && !game.quitRequested() && !badContent()) {
       frame();
       display.Present();
+      restWhilePaused();
       const int target = engine::FrameSettings::targetFrameRate();
-      next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      const auto period = std::chrono::duration_cast<FramePacer::Clock::duration>(
           std::chrono::duration<double>(target > 0 ? 1.0 / target : frameSeconds));
-      std::this_thread::sleep_until(next);
+      std::this_thread::sleep_until(pacer.Next(period, FramePacer::Clock::now()));
     }
   }
   // A run that ends on content that would not load says so, also at the window.

@@ -1,8 +1,11 @@
 #include "app/Options.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "game/throwing/DevelopmentShortcuts.h"
 
@@ -28,12 +31,26 @@ bool ParseNumber(const std::string& text, Number& out) {
   return error == std::errc() && stop == end;
 }
 
-std::filesystem::path DefaultDataDir(const std::optional<std::string>& xdgDataHome,
-                                     const std::optional<std::string>& home) {
-  if (xdgDataHome && !xdgDataHome->empty())
-    return std::filesystem::path(*xdgDataHome) / "korvandel";
-  return std::filesystem::path(home.value_or(".")) / ".local" / "share" / "korvandel";
+// Only absolute folders count: a relative one would put the saves wherever the game happened to
+// be started.
+std::optional<std::filesystem::path> Absolute(const std::optional<std::string>& folder) {
+  if (!folder || folder->empty() || folder->front() != '/') return std::nullopt;
+  return std::filesystem::path(*folder);
 }
+
+// Empty when the environment names no home at all.
+std::filesystem::path DefaultDataDir(const Environment& environment) {
+  if (auto xdg = Absolute(environment.xdgDataHome)) return *xdg / "korvandel";
+  for (const auto& home : {environment.home, environment.accountHome})
+    if (auto folder = Absolute(home)) return *folder / ".local" / "share" / "korvandel";
+  return {};
+}
+
+const std::array<std::pair<const char*, engine::LogLevel>, 3> kLogLevels{{
+    {"error", engine::LogLevel::Error},
+    {"warning", engine::LogLevel::Warning},
+    {"info", engine::LogLevel::Info},
+}};
 
 }  // namespace
 
@@ -41,10 +58,10 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments,
                          const Environment& environment) {
   ParseResult result;
   Options& options = result.options;
-  options.dataDir = DefaultDataDir(environment.xdgDataHome, environment.home);
+  options.dataDir = DefaultDataDir(environment);
   for (const auto& [setting, value] : environment.serviceSettings)
     if (!value.empty()) options.serviceSettings[setting] = value;
-  options.contentDir = KORVANDEL_CONTENT_DIR;
+  options.contentDir = environment.contentBesideGame;
 
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -80,6 +97,17 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments,
       options.serviceSettings["analytics_url"] = text;
     } else if (argument == "--help" || argument == "-h") {
       options.help = true;
+    } else if (argument == "--version") {
+      options.version = true;
+    } else if (argument == "--log-level") {
+      if (!value(text)) return result;
+      const auto level = std::find_if(kLogLevels.begin(), kLogLevels.end(),
+                                      [&](const auto& entry) { return text == entry.first; });
+      if (level == kLogLevels.end()) {
+        result.error = "--log-level takes error, warning or info, not '" + text + "'";
+        return result;
+      }
+      options.logLevel = level->second;
     } else if (argument == "--data-dir" || argument == "--content") {
       if (!value(text)) return result;
       if (text.empty()) {
@@ -87,6 +115,7 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments,
         return result;
       }
       (argument == "--data-dir" ? options.dataDir : options.contentDir) = text;
+      if (argument == "--data-dir") options.dataDirGiven = true;
     } else if (argument == "--seed") {
       std::uint32_t seed = 0;
       if (!value(text)) return result;
@@ -153,27 +182,46 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments,
     result.error = "--replay plays the recorded touches: it takes no --autoplay or --record";
   if (!options.replay.empty() && options.watch)
     result.error = "--replay plays the content it was recorded with: it takes no --watch";
+  // A replay without --data-dir plays into a folder of its own; --help and --version need none.
+  const bool needsDataDir = !options.help && !options.version && options.replay.empty();
+  if (result.error.empty() && options.dataDir.empty() && needsDataDir)
+    result.error =
+        "there is no folder for the saved state: neither XDG_DATA_HOME nor HOME names one and the "
+        "account has no home folder (give --data-dir DIR)";
   return result;
+}
+
+engine::LogLevel DefaultLogLevel(const Options& options) {
+  const bool playerAtWindow = !options.headless && options.screenshot.empty() &&
+                              options.replay.empty() && !options.seconds && !options.autoplay;
+  return playerAtWindow ? engine::LogLevel::Warning : engine::LogLevel::Info;
+}
+
+std::string VersionText() {
+  return "korvandel " KORVANDEL_VERSION "\n";
 }
 
 std::string UsageText() {
   return R"(Usage: korvandel [options]
   --headless        no window: null renderer, dummy audio, frames stepped as fast as possible
   --data-dir DIR    where saved state lives (default $XDG_DATA_HOME/korvandel,
-                    else ~/.local/share/korvandel)
-  --content DIR     the authored content folder (default: the one this build came from)
+                    else ~/.local/share/korvandel, ~ being HOME or the account's home)
+  --content DIR     the authored content folder (default: the one beside the game,
+                    ../share/korvandel from the folder of its binary)
   --seed N          seed the game's random generator, so a run replays exactly
   --seconds S       run S seconds of game time, then quit cleanly
   --fps N           headless frames per simulated second (default 60)
   --window WxH      the window's size (default 540x960, portrait; it can be resized)
   --screenshot F    draw without a display (SDL's offscreen driver) and write the last frame
-                    to the PNG file F; runs --seconds S of game time (default 3)
+                    to the PNG file F, in a folder that exists; runs --seconds S of game time
+                    (default 3)
   --autoplay [careful|careless]
                     the built-in player plays through touches (careful by default); careless
                     throws anywhere and stands up at bad moments; one log line per attempt
   --record F        write the seed, the content's digest and every input event to F, and
                     print the run's digest at the end
-  --replay F        play the recording F back headless and print the same digest
+  --replay F        play the recording F back headless and print the same digest (into
+                    --data-dir, else a temporary folder set up in the recorded state)
   --watch           load the scene again when a file under the content folder changes;
                     a broken edit keeps the running scene and prints its content error
   --print-state     print the saved state as JSON and exit
@@ -184,6 +232,10 @@ std::string UsageText() {
   --no-ads          show no ads at all (development and tests)
   --dev             development shortcuts, never in a player's game: the key G kills the
                     character, and content may call its KillTest and WinTest hooks
+  --log-level L     error, warning or info: how much the log says (default warning for a
+                    player at the window, info for headless, timed and other tool runs); a
+                    line the run has already written is counted instead of repeated
+  --version         print the game's version
   --help            this text
 
 Environment: KORVANDEL_ANALYTICS_URL, KORVANDEL_ANALYTICS_KEY (replaces the scene's

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "game/autoplay/AutoPlayer.h"
 
 namespace korvandel {
@@ -17,6 +18,8 @@ namespace korvandel {
 struct Options {
   bool headless = false;
   std::filesystem::path dataDir;
+  bool dataDirGiven = false;  // by --data-dir, rather than the player's own folder
+  // Empty when no --content names one and none was found beside the game.
   std::filesystem::path contentDir;
   std::optional<std::uint32_t> seed;
   std::optional<double> seconds;
@@ -36,7 +39,10 @@ struct Options {
   bool printState = false;
   bool resetState = false;
   bool help = false;
+  bool version = false;
   bool listNotifications = false;
+  // How much of the log is written; when not chosen, see DefaultLogLevel.
+  std::optional<engine::LogLevel> logLevel;
   // Settings the engine's services read by name: where analytics events are delivered
   // ("analytics_url", "game_analytics_url"), the keys ("analytics_key", which replaces the
   // scene's, "game_analytics_key") and the secret that signs game-analytics uploads
@@ -65,16 +71,26 @@ inline constexpr std::array<EnvironmentSetting, 6> kEnvironmentSettings{{
     {"KORVANDEL_ADS_FAILURE_RATE", "ads_failure_rate"},
 }};
 
-// What the environment contributes: the default data directory and the service settings of
-// kEnvironmentSettings that are set (by setting name).
+// What the environment contributes: the default data directory (from XDG_DATA_HOME, else
+// HOME, else the account's home folder in the password database), the content folder found
+// beside the game, and the service settings of kEnvironmentSettings that are set (by setting
+// name).
 struct Environment {
-  std::optional<std::string> xdgDataHome;
-  std::optional<std::string> home;
-  std::map<std::string, std::string> serviceSettings;
+  std::optional<std::string> xdgDataHome{};
+  std::optional<std::string> home{};
+  std::optional<std::string> accountHome{};
+  std::filesystem::path contentBesideGame{};
+  std::map<std::string, std::string> serviceSettings{};
 };
 
 ParseResult ParseOptions(const std::vector<std::string>& arguments, const Environment& environment);
 
+// A player at the window sees only what went wrong (warnings and errors); runs for tests and
+// tools (headless, timed, pictures, the built-in player, replays) also get the information
+// lines they read.
+engine::LogLevel DefaultLogLevel(const Options& options);
+
 std::string UsageText();
+std::string VersionText();
 
 }  // namespace korvandel

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 namespace korvandel {
 
@@ -28,6 +29,13 @@ bool WriteRecording(const std::filesystem::path& file, const Recording& recordin
 }
 
 std::optional<Recording> ReadRecording(const std::filesystem::path& file, std::string& error) {
+  // Only a plain file: a folder cannot be read as one, and a pipe would wait for a writer.
+  std::error_code failure;
+  if (!std::filesystem::is_regular_file(file, failure)) {
+    error = "cannot read the recording " + file.string() +
+            (std::filesystem::exists(file, failure) ? ": it is not a file" : ": there is none");
+    return std::nullopt;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = "cannot read the recording " + file.string();

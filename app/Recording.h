@@ -33,7 +33,8 @@ struct Recording {
 // False with the reason in `error` when the file cannot be written.
 bool WriteRecording(const std::filesystem::path& file, const Recording& recording,
                     std::string& error);
-// None with the reason in `error` (unreadable, not a recording, another format).
+// None with the reason in `error` (missing, not a plain file, unreadable, not a recording,
+// another format).
 std::optional<Recording> ReadRecording(const std::filesystem::path& file, std::string& error);
 
 }  // namespace korvandel

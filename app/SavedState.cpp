@@ -56,6 +56,25 @@ nlohmann::ordered_json SavedStateJson(const std::filesystem::path& dataDir) {
   return state;
 }
 
+void WriteSavedState(const std::filesystem::path& dataDir, const nlohmann::ordered_json& state) {
+  engine::SaveStore store(dataDir / engine::kSaveStoreFile);
+  for (const auto& [name, key] : kSaveKeys) {
+    const auto value = state.find(std::string(name));
+    if (value == state.end()) continue;
+    if (value->is_boolean())
+      store.SaveBool(key, value->get<bool>());
+    else if (value->is_number_integer())
+      store.SaveInt(key, value->get<int>());
+    else if (value->is_number())
+      store.SaveFloat(key, value->get<float>());
+  }
+  const auto count = state.find(std::string(kSessionCountPreference));
+  if (count != state.end() && count->is_number_integer()) {
+    engine::PreferenceStore preferences(dataDir / engine::kPreferenceStoreFile);
+    preferences.SetInt(kSessionCountPreference, count->get<int>());
+  }
+}
+
 nlohmann::ordered_json PrintedStateJson(const std::filesystem::path& dataDir) {
   nlohmann::ordered_json state = SavedStateJson(dataDir);
   for (const char* queue : {engine::kProductAnalyticsQueueFile, engine::kGameAnalyticsQueueFile}) {

@@ -15,6 +15,10 @@ nlohmann::ordered_json SavedStateJson(const std::filesystem::path& dataDir);
 // "game_analytics_rejected_events"). Reads only, like SavedStateJson.
 nlohmann::ordered_json PrintedStateJson(const std::filesystem::path& dataDir);
 
+// Writes a saved state in the form SavedStateJson gives it into the stores of `dataDir`, as the
+// game's own saves would have: a replay starts from it.
+void WriteSavedState(const std::filesystem::path& dataDir, const nlohmann::ordered_json& state);
+
 // Deletes the saved state, as on a fresh install. Returns false (with `error` set) when a file
 // could not be removed.
 bool ResetSavedState(const std::filesystem::path& dataDir, std::string& error);

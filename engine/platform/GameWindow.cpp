@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "engine/render/FrameSettings.h"
 #include "engine/render/Screen.h"
 
@@ -17,15 +19,50 @@ void PinVideoDriver() {
   (void)pinned;
 }
 
+// Where SDL finds no display it goes on to drivers that draw where nobody sees: a window the
+// player is meant to see is no window there.
+bool ShowsNothing(const char* driver) {
+  const std::string name = driver ? driver : "";
+  return name == "offscreen" || name == "dummy";
+}
+
+// The interval asked for where the driver has it, else every blank, else none (a driver with
+// no sync at all). Adaptive (-1) shows a late frame at once rather than a whole blank later.
+void SetSwapInterval(int wanted) {
+  if (SDL_GL_SetSwapInterval(wanted) != 0 && wanted != 1) SDL_GL_SetSwapInterval(1);
+}
+
+// Wayland keeps its sockets in XDG_RUNTIME_DIR; without one its library only prints a
+// complaint of its own while SDL looks for a compositor, so SDL is told to look elsewhere
+// (unless the player named the drivers).
+void SkipWaylandWithoutItsFolder() {
+  const char* folder = SDL_getenv("XDG_RUNTIME_DIR");
+  const char* display = SDL_getenv("WAYLAND_DISPLAY");
+  if (SDL_getenv("SDL_VIDEODRIVER") || (folder && *folder) || (display && *display == '/')) return;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string driver = SDL_GetVideoDriver(i);
+    if (driver == "wayland") continue;
+    drivers += (drivers.empty() ? "" : ",") + driver;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 }  // namespace
 
 GameWindow::GameWindow(const WindowSettings& settings) {
+  if (settings.visible) SkipWaylandWithoutItsFolder();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error_ = SDL_GetError();
     return;
   }
   videoStarted_ = true;
   PinVideoDriver();
+  if (settings.visible && ShowsNothing(SDL_GetCurrentVideoDriver())) {
+    error_ = std::string("no display; SDL's video went to its ") + SDL_GetCurrentVideoDriver() +
+             " driver, which shows nothing";
+    return;
+  }
   if (!Create(settings, false) && !Create(settings, true)) return;
   UpdateScreenSize();
 }
@@ -72,10 +109,12 @@ void GameWindow::UpdateScreenSize() {
 
 void GameWindow::Present() {
   if (!window_) return;
-  // The game may change its mind about waiting for the display at any frame.
-  if (const int wanted = FrameSettings::vSyncCount(); wanted != swapInterval_) {
-    SDL_GL_SetSwapInterval(wanted);
-    swapInterval_ = wanted;
+  // The game may change its mind about waiting for the display at any frame. Asking for no
+  // blanks at all is a phone's setting, where the platform shows frames at the display's pace
+  // whatever the game asks; a window does the same.
+  if (const int wanted = FrameSettings::vSyncCount(); wanted != vSyncCount_) {
+    vSyncCount_ = wanted;
+    SetSwapInterval(wanted > 0 ? wanted : -1);
   }
   SDL_GL_SwapWindow(window_);
   UpdateScreenSize();

@@ -15,8 +15,10 @@ struct WindowSettings {
 
 // The game's window with its OpenGL context: OpenGL 3.3 core where the desktop has it, else
 // OpenGL ES 3.0. Resizable and high-DPI aware; the screen size the game sees is the
-// drawable's size in pixels, taken up again at every present. Make it before the renderer
-// and keep it for as long as the engine draws.
+// drawable's size in pixels, taken up again at every present. Frames are shown in step with
+// the display (adaptive vertical sync where the driver has it). A visible window needs a
+// display: where SDL finds none and falls back to a driver that shows nothing, the window is
+// not made. Make it before the renderer and keep it for as long as the engine draws.
 class GameWindow {
  public:
   explicit GameWindow(const WindowSettings& settings);
@@ -41,7 +43,7 @@ class GameWindow {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool gles_ = false;
-  int swapInterval_ = -1;  // none set yet
+  int vSyncCount_ = -1;  // the game's setting the swap interval was chosen for; none yet
   bool videoStarted_ = false;
   std::string error_;
 };

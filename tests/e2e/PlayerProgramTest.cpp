@@ -87,6 +87,29 @@ TEST(PlayerProgramTest, WithoutAWindowItSaysItRunsHeadless) {
   EXPECT_NE(run.err.find("): the game runs headless."), std::string::npos) << run.err;
 }
 
+// Wherever SDL's video ends up without a display (its offscreen driver draws where nobody sees,
+// its dummy one draws nowhere), the player is told once and the game runs headless.
+TEST(PlayerProgramTest, WithoutADisplayTheGameSaysSoOnceAndRunsHeadless) {
+  for (const char* driver :
+       {"SDL_VIDEODRIVER", "SDL_VIDEODRIVER=offscreen", "SDL_VIDEODRIVER=dummy"}) {
+    TempDir data;
+    const ProcessResult run = RunGameBinary(
+        {"--seconds", "0.5", "--log-level", "warning", "--data-dir", data.path()},
+        {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", driver, "SDL_AUDIODRIVER=dummy"});
+    EXPECT_EQ(run.exitCode, 0) << driver;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << driver << "\n" << run.err;
+    EXPECT_EQ(run.err.rfind("error: RENDER ERROR -> no window (", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("): the game runs headless."), std::string::npos) << run.err;
+    EXPECT_EQ(PrintState(data).value("STAGE_SAVEKEY", -1), 0) << "the game played";
+  }
+}
+
+TEST(PlayerProgramTest, VersionIsTheProjectsOne) {
+  const ProcessResult version = RunGameBinary({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, "korvandel " KORVANDEL_VERSION "\n");
+}
+
 TEST(PlayerProgramTest, BadOptionsGiveOneLineAndStatusTwo) {
   const std::vector<std::vector<std::string>> cases = {{"--bogus"},
                                                        {"--seconds"},
@@ -105,7 +128,9 @@ TEST(PlayerProgramTest, BadOptionsGiveOneLineAndStatusTwo) {
                                                        {"--autoplay", "wildly"},
                                                        {"--replay", "run.json", "--autoplay"},
                                                        {"--replay", "run.json", "--watch"},
-                                                       {"--headless", "--content", "/nowhere/k"}};
+                                                       {"--headless", "--content", "/nowhere/k"},
+                                                       {"--log-level", "loud"},
+                                                       {"--log-level"}};
   for (const auto& arguments : cases) {
     const ProcessResult run = RunGameBinary(arguments);
     EXPECT_EQ(run.exitCode, 2) << arguments.front();
@@ -117,9 +142,10 @@ TEST(PlayerProgramTest, BadOptionsGiveOneLineAndStatusTwo) {
 TEST(PlayerProgramTest, HelpListsTheOptions) {
   const ProcessResult help = RunGameBinary({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* option : {"--headless", "--data-dir", "--seed", "--seconds", "--fps",
-                             "--print-state", "--reset-state", "--window", "--screenshot",
-                             "--autoplay", "--record", "--replay", "--watch", "--dev"})
+  for (const char* option :
+       {"--headless", "--data-dir", "--seed", "--seconds", "--fps", "--print-state",
+        "--reset-state", "--window", "--screenshot", "--autoplay", "--record", "--replay",
+        "--watch", "--dev", "--log-level", "--version"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 

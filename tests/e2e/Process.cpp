@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace korvandel::testing {
 namespace {
@@ -48,9 +50,18 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
   for (std::string& argument : copies) argv.push_back(argument.data());
   argv.push_back(nullptr);
   std::vector<std::string> extras = extraEnvironment;
+  const auto nameOf = [](std::string_view variable) {
+    return variable.substr(0, variable.find('='));
+  };
   std::vector<char*> envp;
-  for (char** variable = environ; *variable != nullptr; ++variable) envp.push_back(*variable);
-  for (std::string& variable : extras) envp.push_back(variable.data());
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const bool changed = std::any_of(extras.begin(), extras.end(), [&](const std::string& extra) {
+      return nameOf(extra) == nameOf(*variable);
+    });
+    if (!changed) envp.push_back(*variable);
+  }
+  for (std::string& variable : extras)
+    if (variable.find('=') != std::string::npos) envp.push_back(variable.data());
   envp.push_back(nullptr);
 
   int outPipe[2];

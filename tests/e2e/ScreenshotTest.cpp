@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/e2e/Process.h"
@@ -34,6 +35,7 @@ PngSize ReadPngSize(const std::filesystem::path& file) {
 
 TEST(ScreenshotTest, DrawsWithoutADisplayAndWritesTheLastFrame) {
   TempDir data;
+  std::filesystem::create_directory(data.path() / "shots");
   const std::filesystem::path picture = data.path() / "shots" / "menu.png";
   const testing::ProcessResult run = testing::RunGameBinary(
       {"--screenshot", picture.string(), "--seconds", "0.5", "--data-dir", data.path()});
@@ -55,14 +57,42 @@ TEST(ScreenshotTest, TakesTheWindowSizeAsked) {
   EXPECT_EQ(size.height, 500u);
 }
 
+struct UnwritablePicture {
+  const char* where;  // under the data folder, unless absolute
+  int status;
+  const char* line;  // the run's one line about it, where the data folder is <data>
+};
+
+// A place that cannot take the picture is refused in one line, before the run when it can be
+// known then (status 2, and no folder is made), else when the picture is written (status 1,
+// and no picture cut short is left).
 TEST(ScreenshotTest, AFileThatCannotBeWrittenFailsTheRun) {
-  TempDir data;
-  std::ofstream(data.path() / "plain") << "a file, not a folder";
-  const testing::ProcessResult run =
-      testing::RunGameBinary({"--screenshot", (data.path() / "plain" / "x.png").string(),
-                              "--seconds", "0.1", "--data-dir", data.path()});
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("RENDER ERROR -> screenshot: cannot write"), std::string::npos) << run.err;
+  const UnwritablePicture cases[] = {
+      {"missing/x.png", 2, "korvandel: --screenshot: the folder <data>/missing does not exist"},
+      {"plain/x.png", 2, "korvandel: --screenshot: <data>/plain is not a folder"},
+      {"/dev/full", 1,
+       "error: RENDER ERROR -> screenshot: cannot write /dev/full (No space left on device)"},
+  };
+  for (const UnwritablePicture& unwritable : cases) {
+    TempDir data;
+    std::ofstream(data.path() / "plain") << "a file, not a folder";
+    const std::filesystem::path picture = data.path() / unwritable.where;
+    const testing::ProcessResult run = testing::RunGameBinary(
+        {"--screenshot", picture.string(), "--seconds", "0.1", "--data-dir", data.path()});
+    EXPECT_EQ(run.exitCode, unwritable.status) << unwritable.where;
+    std::string line = unwritable.line;
+    if (const std::size_t at = line.find("<data>"); at != std::string::npos)
+      line.replace(at, 6, data.path().string());
+    std::istringstream lines(run.err);
+    int found = 0, errors = 0;
+    for (std::string written; std::getline(lines, written);) {
+      found += written == line;
+      errors += written.rfind("korvandel: ", 0) == 0 || written.rfind("error: ", 0) == 0;
+    }
+    EXPECT_EQ(found, 1) << run.err;
+    EXPECT_EQ(errors, 1) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "missing")) << "no folder was made";
+  }
 }
 
 }  // namespace

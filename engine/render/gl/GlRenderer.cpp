@@ -4,6 +4,10 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -88,16 +92,27 @@ std::vector<unsigned char> GlRenderer::ReadPixels() const {
 
 bool GlRenderer::SaveScreenshot(const std::filesystem::path& file, std::string& error) const {
   const std::vector<unsigned char> image = ReadPixels();
-  if (file.has_parent_path()) {
-    std::error_code ignored;
-    std::filesystem::create_directories(file.parent_path(), ignored);
-  }
-  if (!stbi_write_png(file.c_str(), Screen::width(), Screen::height(), 4, image.data(),
-                      Screen::width() * 4)) {
-    error = "cannot write " + file.string();
+  std::string png;
+  const auto append = [](void* out, void* data, int size) {
+    static_cast<std::string*>(out)->append(static_cast<const char*>(data), size);
+  };
+  if (!stbi_write_png_to_func(append, &png, Screen::width(), Screen::height(), 4, image.data(),
+                              Screen::width() * 4)) {
+    error = "cannot encode the picture for " + file.string();
     return false;
   }
-  return true;
+  // A full disk shows only when the file is flushed, at its close; a picture cut short is not
+  // left behind.
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  int failure = out ? 0 : errno;
+  if (out && std::fwrite(png.data(), 1, png.size(), out) != png.size()) failure = errno;
+  if (out && std::fclose(out) != 0 && failure == 0) failure = errno;
+  if (failure == 0) return true;
+  error = "cannot write " + file.string() + " (" + std::strerror(failure) + ")";
+  std::error_code ignored;
+  if (out && std::filesystem::is_regular_file(file, ignored))
+    std::filesystem::remove(file, ignored);
+  return false;
 }
 
 }  // namespace engine::gl

@@ -41,7 +41,8 @@ class GlRenderer final : public EngineService {
 
   // What the window shows now (before it is presented): RGBA rows from the top.
   std::vector<unsigned char> ReadPixels() const;
-  // Writes what the window shows now (before it is presented) as a PNG.
+  // Writes what the window shows now (before it is presented) as a PNG into a folder that
+  // exists; false with the reason when it cannot be written whole (a full disk among others).
   bool SaveScreenshot(const std::filesystem::path& file, std::string& error) const;
 
  private:
