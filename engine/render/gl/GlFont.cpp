@@ -1,76 +1,98 @@
 #include "engine/render/gl/GlFont.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "engine/core/Log.h"
+#include "engine/render/Utf8.h"
 
 namespace engine::gl {
 namespace {
 
-// The codepoints of UTF-8 text; bytes that are no valid sequence stand for themselves.
-std::vector<unsigned> Decode(std::string_view text) {
-  std::vector<unsigned> out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte >= 0xC0 && byte < 0xE0 && i + 1 < text.size()) {
-      out.push_back(((byte & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu));
-      ++i;
-    } else {
-      out.push_back(byte);
-    }
-  }
-  return out;
+constexpr char32_t kFirstLatin = 0x20;
+constexpr int kLatinCount = 0x100 - 0x20;  // up to U+00FF
+
+std::string CodepointName(char32_t codepoint) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codepoint));
+  return name;
 }
 
 }  // namespace
 
 GlFont::~GlFont() {
+  if (packing_) stbtt_PackEnd(&pack_);
   if (texture_) glDeleteTextures(1, &texture_);
 }
 
 bool GlFont::Load(const std::string& file, std::string& error) {
   std::ifstream in(file, std::ios::binary);
-  const std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)),
-                                       std::istreambuf_iterator<char>());
-  stbtt_fontinfo info;
-  if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), 0)) {
+  ttf_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (ttf_.empty() || !stbtt_InitFont(&info_, ttf_.data(), 0)) {
     error = "cannot read the font " + file;
     return false;
   }
-  std::vector<unsigned char> atlas(kAtlas * kAtlas);
-  stbtt_pack_context pack;
-  stbtt_PackBegin(&pack, atlas.data(), kAtlas, kAtlas, 0, 2, nullptr);
-  stbtt_PackSetOversampling(&pack, 1, 1);
-  stbtt_PackFontRange(&pack, ttf.data(), 0, kBakeSize, kFirst, kCount, glyphs_.data());
-  stbtt_PackEnd(&pack);
+  name_ = std::filesystem::path(file).filename().string();
+  atlas_.assign(kAtlas * kAtlas, 0);
+  stbtt_PackBegin(&pack_, atlas_.data(), kAtlas, kAtlas, 0, 2, nullptr);
+  stbtt_PackSetOversampling(&pack_, 1, 1);
+  packing_ = true;
   int ascent = 0, descent = 0, gap = 0;
-  stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-  const float scale = stbtt_ScaleForPixelHeight(&info, kBakeSize);
+  stbtt_GetFontVMetrics(&info_, &ascent, &descent, &gap);
+  const float scale = stbtt_ScaleForPixelHeight(&info_, kBakeSize);
   ascent_ = static_cast<float>(ascent) * scale;
   lineHeight_ = static_cast<float>(ascent - descent) * scale;
 
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlas, kAtlas, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.data());
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (stbtt_FindGlyphIndex(&info_, kReplacementCharacter) != 0)
+    replacement_ = kReplacementCharacter;
+  if (!Bake(kFirstLatin, kLatinCount) || !Bake(replacement_, 1)) {
+    error = "the font " + file + " does not fit its atlas";
+    return false;
+  }
   return true;
 }
 
-float GlFont::Advance(unsigned codepoint) const {
-  if (codepoint < kFirst || codepoint >= kFirst + kCount) codepoint = '?';
-  return glyphs_[codepoint - kFirst].xadvance;
+bool GlFont::Bake(char32_t first, int count) {
+  std::vector<stbtt_packedchar> baked(count);
+  if (!stbtt_PackFontRange(&pack_, ttf_.data(), 0, kBakeSize, static_cast<int>(first), count,
+                           baked.data()))
+    return false;
+  for (int i = 0; i < count; ++i) glyphs_[first + i] = baked[i];
+  // The whole atlas again: it is one texture of a megabyte, and this happens a handful of times
+  // a run, at load and when a label first shows a character from outside Latin-1.
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlas, kAtlas, 0, GL_RED, GL_UNSIGNED_BYTE, atlas_.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  return true;
 }
 
-std::vector<std::vector<unsigned>> GlFont::Lines(std::string_view text, float scale,
-                                                 float width) const {
-  std::vector<std::vector<unsigned>> lines(1);
+const stbtt_packedchar& GlFont::Glyph(char32_t codepoint) {
+  if (codepoint == '\t') codepoint = ' ';
+  if (const auto found = glyphs_.find(codepoint); found != glyphs_.end()) return found->second;
+  const bool drawable = codepoint >= kFirstLatin && stbtt_FindGlyphIndex(&info_, codepoint) != 0;
+  if (drawable && Bake(codepoint, 1)) return glyphs_.at(codepoint);
+  if (reported_.insert(codepoint).second)
+    Log::Warning("TEXT -> " + name_ + (drawable ? " has no room left for " : " has no glyph for ") +
+                 CodepointName(codepoint) + "; it is drawn as " + CodepointName(replacement_));
+  return glyphs_.at(replacement_);
+}
+
+std::vector<std::vector<char32_t>> GlFont::Lines(std::string_view text, float scale, float width) {
+  std::vector<std::vector<char32_t>> lines(1);
   float lineWidth = 0.0f;
-  std::vector<unsigned> word;
+  std::vector<char32_t> word;
   float wordWidth = 0.0f;
   auto placeWord = [&] {
     if (!lines.back().empty() && lineWidth + wordWidth > width) {
@@ -83,7 +105,7 @@ std::vector<std::vector<unsigned>> GlFont::Lines(std::string_view text, float sc
     word.clear();
     wordWidth = 0.0f;
   };
-  for (unsigned c : Decode(text)) {
+  for (char32_t c : DecodeUtf8(text)) {
     if (c == '\n') {
       placeWord();
       lines.emplace_back();
@@ -99,7 +121,7 @@ std::vector<std::vector<unsigned>> GlFont::Lines(std::string_view text, float sc
 }
 
 void GlFont::Draw(GlQuadBatch& batch, std::string_view text, float pixelSize, const Vector2& min,
-                  const Vector2& max, TextPlacement placement, const Color& color) const {
+                  const Vector2& max, TextPlacement placement, const Color& color) {
   if (!texture_ || text.empty() || pixelSize <= 0.0f) return;
   const float scale = pixelSize / kBakeSize;
   const float width = max.x - min.x;
@@ -111,12 +133,11 @@ void GlFont::Draw(GlQuadBatch& batch, std::string_view text, float pixelSize, co
   const float inverseAtlas = 1.0f / static_cast<float>(kAtlas);
   for (std::size_t row = 0; row < lines.size(); ++row) {
     float lineWidth = 0.0f;
-    for (unsigned c : lines[row]) lineWidth += Advance(c) * scale;
+    for (char32_t c : lines[row]) lineWidth += Advance(c) * scale;
     float x = min.x + (width - lineWidth) * placement.horizontal;
     const float baseline = top - static_cast<float>(row) * lineHeight - ascent_ * scale;
-    for (unsigned c : lines[row]) {
-      if (c < kFirst || c >= kFirst + kCount) c = '?';
-      const stbtt_packedchar& g = glyphs_[c - kFirst];
+    for (char32_t c : lines[row]) {
+      const stbtt_packedchar& g = Glyph(c);
       // The atlas's glyph offsets are y-down from the baseline.
       const float x0 = x + g.xoff * scale, x1 = x + g.xoff2 * scale;
       const float y0 = baseline - g.yoff2 * scale, y1 = baseline - g.yoff * scale;

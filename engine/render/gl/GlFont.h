@@ -4,9 +4,10 @@
 
 #include <stb_truetype.h>
 
-#include <array>
+#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math/Vector.h"
@@ -21,9 +22,11 @@ struct TextPlacement {
   float vertical = 1.0f;    // 0 bottom, 0.5 middle, 1 top
 };
 
-// DejaVu Sans Bold baked once into a glyph atlas (Latin-1), and labels laid out with it: words
-// wrap at the rectangle's width, explicit line breaks are kept, and each line is placed by
-// the label's alignment.
+// A TrueType font baked into a glyph atlas, and labels laid out with it: words wrap at the
+// rectangle's width, explicit line breaks are kept, and each line is placed by the label's
+// alignment. Latin-1 is baked at load; any other character the font has joins the atlas the
+// first time a label shows it. A character the font lacks (or that no longer fits the atlas)
+// is drawn as U+FFFD, so a missing glyph shows instead of vanishing, and is reported once.
 class GlFont {
  public:
   GlFont() = default;
@@ -33,22 +36,31 @@ class GlFont {
 
   // False with the reason when the font file cannot be read.
   bool Load(const std::string& file, std::string& error);
-  // Adds the glyph quads of `text` at `pixelSize` inside the screen rectangle from `min` to
-  // `max` (pixels, lower-left origin).
+  // Adds the glyph quads of `text` (UTF-8) at `pixelSize` inside the screen rectangle from
+  // `min` to `max` (pixels, lower-left origin).
   void Draw(GlQuadBatch& batch, std::string_view text, float pixelSize, const Vector2& min,
-            const Vector2& max, TextPlacement placement, const Color& color) const;
+            const Vector2& max, TextPlacement placement, const Color& color);
 
  private:
-  static constexpr int kFirst = 32;
-  static constexpr int kCount = 224;  // up to U+00FF
   static constexpr float kBakeSize = 64.0f;
   static constexpr int kAtlas = 1024;
 
-  float Advance(unsigned codepoint) const;
-  std::vector<std::vector<unsigned>> Lines(std::string_view text, float scale, float width) const;
+  // The baked glyph of `codepoint`, baking it first when the font has it.
+  const stbtt_packedchar& Glyph(char32_t codepoint);
+  bool Bake(char32_t first, int count);
+  float Advance(char32_t codepoint) { return Glyph(codepoint).xadvance; }
+  std::vector<std::vector<char32_t>> Lines(std::string_view text, float scale, float width);
 
+  std::string name_;  // the file's name, for the log
+  std::vector<unsigned char> ttf_;
+  stbtt_fontinfo info_{};
+  stbtt_pack_context pack_{};
+  bool packing_ = false;
+  std::vector<unsigned char> atlas_;
   GLuint texture_ = 0;
-  std::array<stbtt_packedchar, kCount> glyphs_{};
+  std::unordered_map<char32_t, stbtt_packedchar> glyphs_;
+  char32_t replacement_ = '?';
+  std::set<char32_t> reported_;  // characters drawn as the replacement, said once each
   float ascent_ = 0.0f;
   float lineHeight_ = 0.0f;
 };

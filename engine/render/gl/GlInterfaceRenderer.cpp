@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
 #include "engine/ui/Canvas.h"
@@ -17,7 +18,8 @@
 namespace engine::gl {
 namespace {
 
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// Shipped with the content, so every machine draws the same letters.
+constexpr const char* kFontFile = "fonts/DejaVuSans-Bold.ttf";
 
 TextPlacement PlacementOf(TextAnchor anchor) {
   const int index = static_cast<int>(anchor);
@@ -48,7 +50,7 @@ GlInterfaceRenderer::GlInterfaceRenderer(GlQuadBatch& quads, GlTextures& texture
     : quads_(quads), textures_(textures) {}
 
 bool GlInterfaceRenderer::Build(std::string& error) {
-  return font_.Load(kFontFile, error);
+  return font_.Load((Engine::Current().config().contentRoot / kFontFile).string(), error);
 }
 
 void GlInterfaceRenderer::Render(int width, int height, GlFrameStats& stats) {

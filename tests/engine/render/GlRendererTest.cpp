@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/content/SceneManager.h"
 #include "engine/render/OutlineEffect.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "tests/engine/render/OffscreenView.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/SceneObjects.h"
 #include "tests/support/TempDir.h"
 
@@ -164,6 +167,37 @@ TEST_F(GlRendererTest, ImagesAndLabelsDrawInTheirRectangles) {
   for (int y = 300; y < 400; ++y)
     for (int x = 10; x < 260; ++x) strayPixels += Near(view->At(x, y), {255, 255, 255}, 20);
   EXPECT_EQ(strayPixels, 0) << "no glyph below the label's rectangle";
+}
+
+// Labels say what their UTF-8 text says: a character the font has draws even beyond Latin-1,
+// and one the font lacks, or bytes that are no text, show as the replacement mark instead of
+// vanishing, reported once however often they are drawn.
+TEST_F(GlRendererTest, ACharacterTheFontLacksIsDrawnAsTheReplacementMark) {
+  auto view = Open(R"(
+    { "id": "ui", "name": "UI", "components": [{ "type": "RectTransform" }, { "type": "Canvas" }] },
+    { "id": "label", "name": "Label", "parent": "ui", "components": [
+        { "type": "RectTransform", "fields": { "anchorMin": [0, 0], "anchorMax": [1, 1],
+          "sizeDelta": [0, 0] } },
+        { "type": "Text", "fields": { "text": "", "fontSize": 120, "alignment": "MiddleCenter",
+          "color": "#FFFFFF" } }] })");
+  ASSERT_TRUE(view->ready()) << view->error();
+  view->Frames(1);
+  testing::LogCapture log;
+  const auto drawn = [&](const std::string& text) {
+    testing::Get<Text>("Label").text(text);
+    view->Redraw();
+    return view->pixels();
+  };
+  const std::vector<unsigned char> nothing = drawn(""), mark = drawn("\xEF\xBF\xBD");
+  EXPECT_NE(mark, nothing);
+  EXPECT_EQ(drawn("\xE4\xB8\xAD"), mark) << "U+4E2D, which DejaVu Sans has not";
+  EXPECT_EQ(drawn("\xE4\xB8\xAD"), mark);
+  EXPECT_EQ(drawn("\xFF"), mark) << "a byte that starts no character";
+  const std::vector<unsigned char> zhe = drawn("\xD0\x96");  // U+0416, Cyrillic
+  EXPECT_NE(zhe, nothing);
+  EXPECT_NE(zhe, mark);
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"TEXT -> DejaVuSans-Bold.ttf has no glyph for "
+                                                  "U+4E2D; it is drawn as U+FFFD"});
 }
 
 // An interface element placed at a depth, as the off-screen indicator places its marker at its

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/content/SceneManager.h"
@@ -35,7 +36,8 @@ class OffscreenView {
         driver_(SetDriver(driver)),
         window_(std::make_unique<GameWindow>(WindowSettings{
             .width = width, .height = height, .visible = std::string(driver) != "offscreen"})),
-        game_(std::make_unique<TestEngine>(TestEngineOptions{.contentRoot = contentRoot})) {
+        game_(std::make_unique<TestEngine>(
+            TestEngineOptions{.contentRoot = WithTheGamesFont(std::move(contentRoot))})) {
     if (window_->ready()) renderer_ = &Engine::Current().Service<gl::GlRenderer>();
   }
   ~OffscreenView() {
@@ -70,6 +72,16 @@ class OffscreenView {
   const std::vector<unsigned char>& pixels() const { return pixels_; }
 
  private:
+  // The renderer draws labels with the font the game's content ships; a test's own content
+  // folder borrows it.
+  static std::filesystem::path WithTheGamesFont(std::filesystem::path contentRoot) {
+    const std::filesystem::path fonts = contentRoot / "fonts";
+    std::error_code ignored;
+    if (!std::filesystem::exists(fonts, ignored))
+      std::filesystem::create_directory_symlink(
+          std::filesystem::path(KORVANDEL_CONTENT_DIR) / "fonts", fonts, ignored);
+    return contentRoot;
+  }
   static bool SetDriver(const char* driver) {
     setenv("SDL_VIDEODRIVER", driver, 1);
     return true;
