@@ -54,13 +54,16 @@ bool Engine::Exists() {
 
 void Engine::AdvanceClocks() {
   const double now = config_.clock->Tick();
-  time_.unscaledDeltaTime = std::max(0.0, now - lastTick_);
+  const double elapsed = std::max(0.0, now - lastTick_);
   lastTick_ = now;
-  time_.unscaledTime = now;
+  const bool stopped = paused_ || timeHeld_;
+  if (stopped) stoppedSeconds_ += elapsed;
+  time_.unscaledDeltaTime = stopped ? 0.0 : elapsed;
+  time_.unscaledTime = now - stoppedSeconds_;
   time_.deltaTime =
       std::min(time_.unscaledDeltaTime, double{Time::maximumDeltaTime}) * time_.timeScale;
   time_.time += time_.deltaTime;
-  ++time_.frameCount;
+  if (!paused_) ++time_.frameCount;
 }
 
 void Engine::RunFixedSteps() {
@@ -84,6 +87,11 @@ void Engine::RunPhase(FramePhase phase) {
 
 void Engine::Frame() {
   AdvanceClocks();
+  if (paused_) {
+    RunPhase(FramePhase::WhilePaused);
+    RunPhase(FramePhase::Render);
+    return;
+  }
   world_->RunStarts();
   RunFixedSteps();
   RunPhase(FramePhase::Input);
@@ -104,8 +112,9 @@ void Engine::RunFrames(int count) {
 }
 
 void Engine::RunFor(double seconds) {
-  const double end = time_.unscaledTime + seconds - 1e-9;
-  while (time_.unscaledTime < end && !quitRequested_) Frame();
+  // On the clock's own time: a paused game's clocks stand still, the clock's do not.
+  const double end = lastTick_ + seconds - 1e-9;
+  while (lastTick_ < end && !quitRequested_) Frame();
 }
 
 void Engine::SetApplicationPaused(bool paused) {

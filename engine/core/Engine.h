@@ -49,9 +49,17 @@ class Engine {
   // Runs frames until `seconds` of clock time have passed since this call.
   void RunFor(double seconds);
 
-  // Delivers the application's pause state to every behaviour that listens for it.
+  // Delivers the application's pause state to every behaviour that listens for it. While the
+  // application is paused (its window lost the focus, a phone sent it to the background), a
+  // frame only listens to the platform (WhilePaused) and draws what is there (Render): no
+  // frame of the game runs and none is counted, and no time passes for it, so it carries on
+  // as if the pause had not happened.
   void SetApplicationPaused(bool paused);
   bool applicationPaused() const { return paused_; }
+  // The player's own pause (a pause menu): frames go on, so the menu answers, but the game's
+  // clocks, scaled and real, stand still, so nothing that runs on time moves meanwhile.
+  void HoldTime(bool held) { timeHeld_ = held; }
+  bool timeHeld() const { return timeHeld_; }
   // Sends OnApplicationQuit, then asks the loop owner to stop.
   void Quit();
   bool quitRequested() const { return quitRequested_; }
@@ -89,7 +97,9 @@ class Engine {
   EngineConfig config_;
   TimeState time_;
   double lastTick_ = 0.0;
+  double stoppedSeconds_ = 0.0;  // clock time that passed while paused or held
   bool paused_ = false;
+  bool timeHeld_ = false;
   bool quitRequested_ = false;
   std::vector<std::unique_ptr<EngineService>> services_;
   std::unordered_map<std::type_index, std::size_t> serviceIndex_;

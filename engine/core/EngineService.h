@@ -14,6 +14,7 @@ enum class FramePhase {
   AfterLateUpdate,  // after LateUpdate: the camera rig places the main camera
   Render,           // last of the frame's visible work
   EndOfFrame,       // after pending destroys: a pending scene load
+  WhilePaused,      // instead of the frame's game work while the application is paused
   Count
 };
 

@@ -13,20 +13,31 @@
 namespace engine {
 namespace {
 
+// The window the game draws into, when it draws: the focus of any other window of the process
+// (a test's, say) is not the game's.
+bool OfTheGameWindow(const SDL_WindowEvent& event) {
+  SDL_Window* drawn = SDL_GL_GetCurrentWindow();
+  return !drawn || event.windowID == SDL_GetWindowID(drawn);
+}
+
+bool WindowEvent(const SDL_Event& event, SDL_WindowEventID id) {
+  return event.type == SDL_WINDOWEVENT && event.window.event == id && OfTheGameWindow(event.window);
+}
+
 // Losing focus pauses like being sent to the background does; the player is not looking.
 bool PausesApplication(const SDL_Event& event) {
-  return (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ||
+  return WindowEvent(event, SDL_WINDOWEVENT_FOCUS_LOST) ||
          event.type == SDL_APP_WILLENTERBACKGROUND || event.type == SDL_APP_DIDENTERBACKGROUND;
 }
 
 bool ResumesApplication(const SDL_Event& event) {
-  return (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) ||
+  return WindowEvent(event, SDL_WINDOWEVENT_FOCUS_GAINED) ||
          event.type == SDL_APP_WILLENTERFOREGROUND || event.type == SDL_APP_DIDENTERFOREGROUND;
 }
 
 }  // namespace
 
-SdlEvents::SdlEvents() : EngineService({FramePhase::Input}) {
+SdlEvents::SdlEvents() : EngineService({FramePhase::Input, FramePhase::WhilePaused}) {
   std::uint32_t wanted = SDL_INIT_EVENTS;
   if (IsHeadless()) {
     // A variable set in the environment (say, an offscreen driver for screenshots) still wins.
@@ -52,6 +63,7 @@ void SdlEvents::SetInputSink(InputSink sink) {
 
 void SdlEvents::OnPhase(FramePhase /*phase*/) {
   if (!ready()) return;
+  Engine& engine = Engine::Current();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (PausesApplication(event)) {
@@ -59,8 +71,9 @@ void SdlEvents::OnPhase(FramePhase /*phase*/) {
     } else if (ResumesApplication(event)) {
       Pause(false);
     } else if (event.type == SDL_QUIT || event.type == SDL_APP_TERMINATING) {
-      Engine::Current().Quit();
-    } else if (sink_) {
+      engine.Quit();
+    } else if (sink_ && !engine.applicationPaused()) {
+      // What the player does to a paused game's window does not reach the game.
       if (const auto input = InputEventFromSdl(event)) sink_(*input);
     }
   }

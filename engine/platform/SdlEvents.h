@@ -9,10 +9,12 @@
 
 namespace engine {
 
-// SDL's event queue, drained at the input point of every frame. Starts SDL's event subsystem,
-// and headless also its "dummy" video driver, so that events pushed onto the queue travel the
-// same path as a real finger's. The application's life events become the engine's pause,
-// resume and quit; whatever the player did goes to the input sink.
+// SDL's event queue, drained at the input point of every frame, and in every frame of a paused
+// application, which waits here to come back. Starts SDL's event subsystem, and headless also
+// its "dummy" video driver, so that events pushed onto the queue travel the same path as a real
+// finger's. The application's life events become the engine's pause, resume and quit (the
+// focus of the window the game draws into, or of any when it draws none); whatever the player
+// did goes to the input sink, except while the application is paused.
 class SdlEvents final : public EngineService, public EventSource {
  public:
   using InputSink = EventSource::Sink;

@@ -91,6 +91,9 @@ int Offset(KeyCode key, KeyCode first) {
 }
 
 KeyCode FromSdlKey(SDL_Keycode key) {
+  // A phone's back key is the game's Escape, as it is on every platform the game knows: it
+  // opens and closes the pause menu.
+  if (key == SDLK_AC_BACK) return KeyCode::Escape;
   if (key >= SDLK_a && key <= SDLK_z)
     return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
   if (key >= SDLK_0 && key <= SDLK_9)

@@ -133,9 +133,12 @@ TEST_F(SdlEventsTest, SdlKeysArriveAsKeyCodes) {
   Push(event);
   event.key.keysym.sym = SDLK_F12;  // no key of ours
   Push(event);
+  event.key.keysym.sym = SDLK_AC_BACK;  // a phone's back key
+  Push(event);
   game.Frame();
   EXPECT_TRUE(Input::GetKeyDown(KeyCode::G));
   EXPECT_EQ(Input::GetAxis("Horizontal"), 1.0f);
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape)) << "the back key is the game's Escape";
 }
 
 TEST_F(SdlEventsTest, LosingFocusOrTheForegroundPausesAndComingBackResumes) {
@@ -191,11 +194,34 @@ TEST_F(SdlEventsTest, PausingCancelsTheFingersOnTheScreen) {
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
   EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Began) << "a finger shows that it began";
   game.Frame();
+  EXPECT_EQ(Input::touchCount(), 2) << "a paused game's touches wait with it";
+  PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+  game.Frame();
+  game.Frame();
   ASSERT_EQ(Input::touchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
   game.Frame();
   EXPECT_EQ(Input::touchCount(), 0);
-  EXPECT_EQ(heard, (Heard{"pause", "up", "up"})) << "a cancelled touch never clicks";
+  EXPECT_EQ(heard, (Heard{"pause", "up", "resume", "up"})) << "a cancelled touch never clicks";
+}
+
+// What the player does to the window of a paused game is not the game's: it comes back to
+// nothing pressed.
+TEST_F(SdlEventsTest, APausedGameHearsNoInputUntilItComesBack) {
+  PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+  game.Frame();
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_g;
+  Push(key);
+  PushFinger(SDL_FINGERDOWN, 3, 0.5f, 0.5f);
+  game.Frame();
+  PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+  game.Frame();
+  game.Frame();
+  EXPECT_EQ(heard, (Heard{"pause", "resume"}));
+  EXPECT_FALSE(Input::GetKey(KeyCode::G));
+  EXPECT_EQ(Input::touchCount(), 0);
 }
 
 }  // namespace
