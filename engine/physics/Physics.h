@@ -18,7 +18,8 @@ struct RaycastHit {
 
 // The current engine's physics world. Layer masks are bitmasks of layers 0-31 (1 << layer);
 // queries see colliders as the world stands now, including transforms moved since the last
-// step, and never see disabled or destroyed ones.
+// step, and never see disabled or destroyed ones. A query changes nothing the next step
+// computes, so a run that looks at the world plays as one that does not.
 class Physics {
  public:
   static constexpr int kAllLayers = ~0;

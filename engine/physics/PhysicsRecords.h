@@ -83,6 +83,9 @@ struct JointRecord {
   bool reported = false;  // what keeps it from linking has been logged
 };
 
+// Nothing but the simulation, or an object above, has moved the body's transform since the
+// simulation last wrote it: the simulation's pose is where the body is.
+bool OnlyCarried(const BodyRecord& body);
 // Where Bullet holds a body: its centre of mass, turned with its object.
 btTransform CentreOfMassPose(const BodyRecord& body);
 

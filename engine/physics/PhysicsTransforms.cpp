@@ -20,15 +20,13 @@ btTransform PoseOf(const Transform& transform) {
   return btTransform(ToBullet(transform.rotation()), ToBullet(transform.position()));
 }
 
-// Nothing but the simulation, or an object above, has moved the body's transform since the
-// simulation last wrote it.
+}  // namespace
+
 bool OnlyCarried(const BodyRecord& record) {
   const Transform& transform = record.component->transform();
   return transform.localPosition() == record.localPosition &&
          transform.localRotation() == record.localRotation;
 }
-
-}  // namespace
 
 btTransform CentreOfMassPose(const BodyRecord& record) {
   btTransform pose = PoseOf(record.component->transform());

@@ -21,35 +21,6 @@ float Largest(float a, float b) {
   return std::max(std::abs(a), std::abs(b));
 }
 
-// The solid of `shape` at world scale `scale`, centred on the shape's own centre.
-std::unique_ptr<btCollisionShape> MakeSolid(const ColliderShape& shape, const Vector3& scale) {
-  switch (shape.kind) {
-    case ColliderShape::Kind::Box: {
-      const Vector3 half = glm::max(glm::abs(shape.size * scale) * 0.5f, Vector3(kMinimumExtent));
-      auto box = std::make_unique<btBoxShape>(ToBullet(half));
-      // The margin lies inside the box; a thin box needs a thinner one.
-      box->setMargin(std::min(kDefaultMargin, 0.5f * std::min({half.x, half.y, half.z})));
-      return box;
-    }
-    case ColliderShape::Kind::Sphere: {
-      const float largest = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-      return std::make_unique<btSphereShape>(std::max(shape.radius * largest, kMinimumExtent));
-    }
-    case ColliderShape::Kind::Capsule: {
-      const int axis = std::clamp(shape.direction, 0, 2);
-      const float across = axis == 0   ? Largest(scale.y, scale.z)
-                           : axis == 1 ? Largest(scale.x, scale.z)
-                                       : Largest(scale.x, scale.y);
-      const float radius = std::max(shape.radius * across, kMinimumExtent);
-      const float cylinder = std::max(shape.height * std::abs(scale[axis]) - 2.0f * radius, 0.0f);
-      if (axis == 0) return std::make_unique<btCapsuleShapeX>(radius, cylinder);
-      if (axis == 2) return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
-      return std::make_unique<btCapsuleShape>(radius, cylinder);
-    }
-  }
-  return nullptr;
-}
-
 float Volume(const ColliderShape& shape, const Vector3& scale) {
   const float pi = std::numbers::pi_v<float>;
   switch (shape.kind) {
@@ -98,6 +69,34 @@ btTransform Pose(const Vector3& position, const Quaternion& rotation) {
 }
 
 }  // namespace
+
+std::unique_ptr<btCollisionShape> MakeSolid(const ColliderShape& shape, const Vector3& scale) {
+  switch (shape.kind) {
+    case ColliderShape::Kind::Box: {
+      const Vector3 half = glm::max(glm::abs(shape.size * scale) * 0.5f, Vector3(kMinimumExtent));
+      auto box = std::make_unique<btBoxShape>(ToBullet(half));
+      // The margin lies inside the box; a thin box needs a thinner one.
+      box->setMargin(std::min(kDefaultMargin, 0.5f * std::min({half.x, half.y, half.z})));
+      return box;
+    }
+    case ColliderShape::Kind::Sphere: {
+      const float largest = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+      return std::make_unique<btSphereShape>(std::max(shape.radius * largest, kMinimumExtent));
+    }
+    case ColliderShape::Kind::Capsule: {
+      const int axis = std::clamp(shape.direction, 0, 2);
+      const float across = axis == 0   ? Largest(scale.y, scale.z)
+                           : axis == 1 ? Largest(scale.x, scale.z)
+                                       : Largest(scale.x, scale.y);
+      const float radius = std::max(shape.radius * across, kMinimumExtent);
+      const float cylinder = std::max(shape.height * std::abs(scale[axis]) - 2.0f * radius, 0.0f);
+      if (axis == 0) return std::make_unique<btCapsuleShapeX>(radius, cylinder);
+      if (axis == 2) return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+      return std::make_unique<btCapsuleShape>(radius, cylinder);
+    }
+  }
+  return nullptr;
+}
 
 void BuildOwn(ColliderRecord& collider) {
   const Collider& component = *collider.component;

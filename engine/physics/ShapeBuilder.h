@@ -4,10 +4,14 @@
 
 namespace engine {
 
+struct ColliderShape;
+
 // Makes the Bullet shapes of colliders and bodies from the colliders' dimensions and the world
 // scale of their objects.
 namespace shapes {
 
+// The solid of a collider at world scale `scale`, centred on the collider's centre.
+std::unique_ptr<btCollisionShape> MakeSolid(const ColliderShape& shape, const Vector3& scale);
 // The shape of a trigger or of a solid collider with no body, in its object's frame.
 void BuildOwn(ColliderRecord& collider);
 // The shape of a body from its solid colliders, its centre of mass and (for a dynamic body) its

@@ -98,6 +98,45 @@ TEST(AutoplayTest, ARecordedAttemptReplaysToTheSameDigest) {
   EXPECT_EQ(State(replayed), State(recorded));
 }
 
+struct ReplayCase {
+  const char* style;
+  int seed;
+  int seconds;
+};
+
+void PrintTo(const ReplayCase& c, std::ostream* out) {
+  *out << c.style << " seed " << c.seed << ", " << c.seconds << " s";
+}
+
+class RecordingReplayTest : public ::testing::TestWithParam<ReplayCase> {};
+
+// The careful player casts rays at the world all the time, the replay casts none: a query that
+// changed what the next step computes would make these runs drift apart.
+TEST_P(RecordingReplayTest, ReplaysToTheDigestItRecorded) {
+  const ReplayCase& c = GetParam();
+  TempDir recorded;
+  TempDir replayed;
+  const std::string file = (recorded.path() / "run.json").string();
+  const ProcessResult run = RunGameBinary(
+      {"--headless", "--autoplay", c.style, "--seconds", std::to_string(c.seconds), "--seed",
+       std::to_string(c.seed), "--data-dir", recorded.path().string(), "--record", file});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(Digest(run).size(), 16u) << run.out;
+  const ProcessResult replay = RunGameBinary({"--replay", file, "--data-dir", replayed.path()});
+  ASSERT_EQ(replay.exitCode, 0) << replay.err;
+  EXPECT_EQ(Digest(replay), Digest(run));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RecordingReplayTest,
+    ::testing::Values(ReplayCase{"careful", 11, 150}, ReplayCase{"careful", 44, 150},
+                      ReplayCase{"careful", 51, 150}, ReplayCase{"careful", 7, 300},
+                      ReplayCase{"careful", 3, 60}, ReplayCase{"careless", 11, 150}),
+    [](const auto& info) {
+      return std::string(info.param.style) + "Seed" + std::to_string(info.param.seed) + "For" +
+             std::to_string(info.param.seconds) + "s";
+    });
+
 TEST(AutoplayTest, ARecordingOfOtherContentOrAnotherFormatIsRefused) {
   TempDir recorded;
   const std::filesystem::path file = recorded.path() / "run.json";
