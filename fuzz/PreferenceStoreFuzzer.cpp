@@ -2,11 +2,13 @@
 // analytics catalogue's session counter.
 #include "engine/store/StoreService.h"
 #include "fuzz/support/Files.h"
+#include "fuzz/support/MemoryDatabases.h"
 #include "fuzz/support/StoreReads.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::filesystem::path dataDir = fuzz::MakeScratchFolder("preferences");
   fuzz::QuietStoreLog();
+  fuzz::KeepDatabasesInMemory();
   fuzz::EmptyFolder(dataDir);
   fuzz::WriteFile(dataDir / engine::kPreferenceStoreFile, fuzz::Bytes(data, size));
   fuzz::ReadPreferencesLikeTheGame(dataDir);

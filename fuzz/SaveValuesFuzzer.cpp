@@ -11,6 +11,7 @@
 
 #include "engine/store/StoreService.h"
 #include "fuzz/support/Files.h"
+#include "fuzz/support/MemoryDatabases.h"
 #include "fuzz/support/StoreReads.h"
 #include "game/flow/Saves.h"
 
@@ -63,9 +64,10 @@ void BindValue(sqlite3_stmt* insert, FuzzedDataProvider& input) {
   }
 }
 
-// A saves file as the store makes it, holding the rows the input describes.
+// A saves file as the store makes it, holding the rows the input describes. The store's own
+// database stays open while the rows go in beside it, and what they made is written out whole.
 void WriteRows(const std::filesystem::path& file, FuzzedDataProvider& input) {
-  { engine::SaveStore made(file); }
+  const engine::SaveStore made(file);
   sqlite3* database = nullptr;
   if (sqlite3_open(file.c_str(), &database) != SQLITE_OK) std::abort();
   sqlite3_stmt* insert = nullptr;
@@ -83,6 +85,11 @@ void WriteRows(const std::filesystem::path& file, FuzzedDataProvider& input) {
   }
   sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_finalize(insert);
+  sqlite3_int64 size = 0;
+  unsigned char* image = sqlite3_serialize(database, "main", &size, 0);
+  if (image == nullptr) std::abort();
+  fuzz::WriteFile(file, fuzz::Bytes(image, static_cast<std::size_t>(size)));
+  sqlite3_free(image);
   sqlite3_close(database);
 }
 
@@ -91,6 +98,7 @@ void WriteRows(const std::filesystem::path& file, FuzzedDataProvider& input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::filesystem::path dataDir = fuzz::MakeScratchFolder("save-values");
   fuzz::QuietStoreLog();
+  fuzz::KeepDatabasesInMemory();
   fuzz::EmptyFolder(dataDir);
   FuzzedDataProvider input(data, size);
   WriteRows(dataDir / engine::kSaveStoreFile, input);
