@@ -7,9 +7,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/Saves.h"
 #include "game/services/AmplitudeTracker.h"
 #include "game/services/AudioManager.h"
 #include "game/services/GameAnalitycsTracker.h"
+#include "game/ui/UIController.h"
 
 namespace game {
 namespace {
@@ -120,7 +123,6 @@ void AdsManager::Load(const std::string& adUnitId) {
   if (!retry) return;
   retry->retryAt = -1.0;
   Mediation().LoadAd(adUnitId);
-  SendAdEvent(engine::AdAction::Request, retry->format, "");
 }
 
 AdsManager::LoadRetry* AdsManager::RetryOf(const std::string& adUnitId) {
@@ -152,7 +154,6 @@ void AdsManager::OnLoaded(const engine::AdInfo& info) {
     retry->failures = 0;
     retry->delay = 0.0f;
   }
-  SendAdEvent(engine::AdAction::Loaded, info.format, "");
   if (info.format == engine::AdFormat::Banner && bannerWanted_) SwitchBanner(true);
 }
 
@@ -170,25 +171,26 @@ void AdsManager::OnLoadFailed(const std::string& adUnitId, const engine::AdFailu
 void AdsManager::ShowInterstitial(const std::string& placement) {
   ++finishedAttempts_;
   if (finishedAttempts_ <= attemptsWithoutInterstitial) return;
-  const double now = RealTime();
-  if (lastInterstitialAt_ >= 0.0 && now - lastInterstitialAt_ < minimumInterstitialInterval) return;
+  if (lastFullScreenAdAt_ >= 0.0 && RealTime() - lastFullScreenAdAt_ < minimumInterstitialInterval)
+    return;
   if (gamePaused_ || !Mediation().IsReady(interstitialAdUnitId)) return;
-  lastInterstitialAt_ = now;
   LogPlacementEvent("interstitial_started", placement);
   PauseGame();
   Mediation().ShowAd(interstitialAdUnitId, placement);
 }
 
-bool AdsManager::IsRewardedReady() const {
-  return Mediation().IsReady(rewardedAdUnitId);
+bool AdsManager::CanShowRewarded() const {
+  return !gamePaused_ && Mediation().IsReady(rewardedAdUnitId);
 }
 
-bool AdsManager::ShowRewarded(const std::string& placement, std::function<void()> onReward) {
-  if (gamePaused_ || !IsRewardedReady()) {
+bool AdsManager::ShowRewarded(const std::string& placement, std::function<void()> onPaid,
+                              AdReward reward) {
+  if (!CanShowRewarded()) {
     engine::Log::Error("ADS ERROR -> ShowRewarded -> no rewarded ad is ready for " + placement);
     return false;
   }
-  pendingReward_ = std::move(onReward);
+  pendingReward_ = reward;
+  onRewardPaid_ = std::move(onPaid);
   rewardEarned_ = false;
   LogPlacementEvent("rewarded_started", placement);
   if (GameAnalitycsTracker* tracker = engine::FindObjectOfType<GameAnalitycsTracker>())
@@ -217,6 +219,7 @@ void AdsManager::OnDisplayed(const engine::AdInfo& info) {
   engine::Log::Info(std::string("ADS -> ") + engine::ToString(info.format) + " shown at " +
                     info.placement);
   SendAdEvent(engine::AdAction::Show, info.format, info.placement);
+  if (info.format != engine::AdFormat::Banner) lastFullScreenAdAt_ = RealTime();
   if (info.format == engine::AdFormat::Interstitial)
     LogPlacementEvent("interstitial_complete", info.placement);
   else if (info.format == engine::AdFormat::Rewarded)
@@ -228,7 +231,8 @@ void AdsManager::OnDisplayFailed(const engine::AdInfo& info, const engine::AdFai
                      failure.message);
   SendAdEvent(engine::AdAction::FailedShow, info.format, info.placement, &failure);
   if (info.format == engine::AdFormat::Banner) return;
-  pendingReward_ = nullptr;
+  pendingReward_ = {};
+  onRewardPaid_ = nullptr;
   ResumeGame();
   Load(info.adUnitId);
 }
@@ -237,20 +241,28 @@ void AdsManager::OnHidden(const engine::AdInfo& info) {
   engine::Log::Info(std::string("ADS -> ") + engine::ToString(info.format) + " closed at " +
                     info.placement);
   ResumeGame();
-  if (info.format == engine::AdFormat::Rewarded) {
-    GameAnalitycsTracker* tracker = engine::FindObjectOfType<GameAnalitycsTracker>();
-    std::function<void()> reward = std::exchange(pendingReward_, nullptr);
-    if (std::exchange(rewardEarned_, false)) {
-      if (tracker)
-        tracker->SendAdEventWithTimeTracking({engine::AdAction::RewardReceived, TypeOf(info.format),
-                                              kSdkName, info.placement, false,
-                                              engine::AdError::Undefined});
-      if (reward) reward();
-    } else if (tracker) {
-      tracker->GetElapsedTime();  // closed early: the timing ends unreported
-    }
-  }
+  if (info.format == engine::AdFormat::Rewarded) PayReward(info);
   Load(info.adUnitId);
+}
+
+void AdsManager::PayReward(const engine::AdInfo& info) {
+  GameAnalitycsTracker* tracker = engine::FindObjectOfType<GameAnalitycsTracker>();
+  const AdReward reward = std::exchange(pendingReward_, {});
+  const std::function<void()> onPaid = std::exchange(onRewardPaid_, nullptr);
+  if (!std::exchange(rewardEarned_, false)) {
+    if (tracker) tracker->GetElapsedTime();  // closed early: the timing ends unreported
+    return;
+  }
+  if (reward.money != 0.0f) {
+    Singleton<Saves>::Instance().SaveMoney(reward.money);
+    if (UIController* hud = engine::FindObjectOfType<UIController>()) hud->ShowMoney();
+  }
+  if (tracker)
+    tracker->SendAdEventWithTimeTracking({engine::AdAction::RewardReceived, TypeOf(info.format),
+                                          kSdkName, info.placement, false,
+                                          engine::AdError::Undefined});
+  if (onPaid) onPaid();
+  if (reward.skipsLevel) Singleton<LevelManager>::Instance().LoadNextStageLevel(true);
 }
 
 void AdsManager::PauseGame() {

@@ -1,15 +1,37 @@
 #include "game/services/AdsManagerButton.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
-#include "game/flow/LevelManager.h"
-#include "game/flow/Saves.h"
-#include "game/services/AdsManager.h"
 
 namespace game {
 
+bool AdsManagerButton::Rewarded() const {
+  return placement == AdsManager::kFreeMoneyReward || placement == AdsManager::kDoubleReward ||
+         placement == AdsManager::kLevelSkipReward;
+}
+
+void AdsManagerButton::Awake() {
+  if (!Rewarded()) return;
+  offer_ = gameObject().GetComponent<engine::CanvasGroup>();
+  if (!offer_) offer_ = &gameObject().AddComponent<engine::CanvasGroup>();
+  Offer(false);  // until the manager has a rewarded ad loaded
+}
+
 void AdsManagerButton::Start() {
   if (showBannerOnStart) Singleton<AdsManager>::Instance().SwitchBanner(true);
+}
+
+void AdsManagerButton::Update() {
+  if (Rewarded()) Offer(!rewardTaken_ && Singleton<AdsManager>::Instance().CanShowRewarded());
+}
+
+void AdsManagerButton::Offer(bool offered) {
+  engine::CanvasGroup* group = offer_.Get();
+  if (!group) return;
+  group->alpha(offered ? 1.0f : 0.0f);
+  group->interactable(offered);
+  group->blocksRaycasts(offered);
 }
 
 void AdsManagerButton::ShowInterstitialAd() {
@@ -22,31 +44,35 @@ void AdsManagerButton::HideBanner() {
 
 void AdsManagerButton::ShowRewardedAd() {
   if (rewardTaken_) return;
-  engine::Ref<AdsManagerButton> self(this);
-  // The scene may reload while the ad shows; then there is nobody left to pay.
-  Singleton<AdsManager>::Instance().ShowRewarded(placement, [self] {
-    if (AdsManagerButton* button = self.Get()) button->GiveReward();
-  });
+  const std::optional<AdReward> reward = RewardOf();
+  if (!reward) return;
+  // The scene may reload while the ad shows; then there is nothing left here to show it on.
+  Singleton<AdsManager>::Instance().ShowRewarded(
+      placement,
+      [self = engine::Ref<AdsManagerButton>(this), paid = *reward] {
+        if (AdsManagerButton* button = self.Get()) button->ShowPaid(paid);
+      },
+      *reward);
 }
 
-void AdsManagerButton::GiveReward() {
-  if (placement == AdsManager::kFreeMoneyReward) {
-    Singleton<Saves>::Instance().SaveMoney(freeMoney);
-  } else if (placement == AdsManager::kDoubleReward) {
-    WinUI* win = winScreen.Get();
-    if (!win) {
-      engine::Log::Error("ADS ERROR -> GiveReward -> " + placement + " has no win screen");
-      return;
-    }
-    rewardTaken_ = true;
-    Singleton<Saves>::Instance().SaveMoney(win->rewardForMission);
-  } else if (placement == AdsManager::kLevelSkipReward) {
-    rewardTaken_ = true;
-    Singleton<LevelManager>::Instance().LoadNextStageLevel(true);
-  } else {
-    engine::Log::Error("ADS ERROR -> GiveReward -> no reward for the placement \"" + placement +
-                       "\"");
+std::optional<AdReward> AdsManagerButton::RewardOf() const {
+  if (placement == AdsManager::kFreeMoneyReward) return AdReward{.money = freeMoney};
+  if (placement == AdsManager::kLevelSkipReward) return AdReward{.skipsLevel = true};
+  if (placement == AdsManager::kDoubleReward) {
+    if (const WinUI* win = winScreen.Get()) return AdReward{.money = win->rewardForMission};
+    engine::Log::Error("ADS ERROR -> ShowRewardedAd -> " + placement + " has no win screen");
+    return std::nullopt;
   }
+  engine::Log::Error("ADS ERROR -> ShowRewardedAd -> no reward for the placement \"" + placement +
+                     "\"");
+  return std::nullopt;
+}
+
+void AdsManagerButton::ShowPaid(const AdReward& reward) {
+  if (placement == AdsManager::kFreeMoneyReward) return;  // offered again with the next ad
+  rewardTaken_ = true;
+  Offer(false);
+  if (WinUI* win = winScreen.Get()) win->AddToReward(reward.money);
 }
 
 void AdsManagerButton::Reflect(engine::TypeBuilder<AdsManagerButton>& type) {

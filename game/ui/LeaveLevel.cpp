@@ -6,11 +6,11 @@
 
 namespace game {
 
-void LeaveLevel(engine::Behaviour& screen, bool& hasLeft,
-                const engine::Ref<engine::FeedbackPlayer>& fadeOut, const std::string& eventName,
-                float delay, bool won) {
+void LeaveLevel(UIPanel& screen, bool& hasLeft, const engine::Ref<engine::FeedbackPlayer>& fadeOut,
+                const std::string& eventName, float delay, bool won) {
   if (hasLeft) return;
   hasLeft = true;
+  screen.StopTakingTaps();
   fadeOut->PlayFeedbacks();
   Singleton<AmplitudeTracker>::Instance().LogCustomEvent(
       eventName, {{"level_id", Singleton<LevelManager>::Instance().GetCurrentLevel()}});

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/feedback/FeedbackPlayer.h"
+#include "game/ui/UIPanel.h"
 
 namespace game {
 
@@ -13,11 +13,12 @@ namespace game {
 // same one and reloads the scene. The delay runs on real time, because a result often comes in
 // slow motion and the fade-out must not stretch with it; it belongs to `screen`.
 //
-// A screen leaves once: `hasLeft` is the screen's own flag, and a second tap on its button
-// before the reload finds it set and does nothing, so the level is neither reported nor
-// advanced twice.
-void LeaveLevel(engine::Behaviour& screen, bool& hasLeft,
-                const engine::Ref<engine::FeedbackPlayer>& fadeOut, const std::string& eventName,
-                float delay, bool won);
+// A screen leaves once, and answers that one tap as a whole: from then on none of its buttons
+// takes a tap, so a second tap before the reload reaches neither the level's call nor any
+// other listener of the button (the ads' count of attempts among them), and no rewarded ad can
+// start on a screen that is going away. `hasLeft` is the screen's own flag, for calls that do
+// not come through a button.
+void LeaveLevel(UIPanel& screen, bool& hasLeft, const engine::Ref<engine::FeedbackPlayer>& fadeOut,
+                const std::string& eventName, float delay, bool won);
 
 }  // namespace game

@@ -15,7 +15,7 @@ class RestartUI : public UIPanel {
 
   // Opens the screen once per attempt.
   void EnableRespawnUI();
-  // The restart button; only its first tap counts.
+  // The restart button; only its first tap counts, and the screen takes no tap after it.
   void RestartLevel();
   // Kept for the skip-level button, which has nothing behind it.
   void SkipLevel() {}

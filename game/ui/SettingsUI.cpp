@@ -7,6 +7,7 @@
 #include "game/flow/Saves.h"
 #include "game/services/AudioManager.h"
 #include "game/services/VibrationController.h"
+#include "game/throwing/DevelopmentShortcuts.h"
 
 namespace game {
 namespace {
@@ -21,6 +22,11 @@ void ShowSwitch(engine::Image* icon, const std::vector<std::string>& sprites, bo
 }
 
 }  // namespace
+
+void SettingsUI::Awake() {
+  // A player's game leaves the gesture to the scene, which ships it off.
+  if (DevelopmentShortcutsOn()) showApplovinDebugConsole = true;
+}
 
 void SettingsUI::Start() {
   engine::SaveStore& store = engine::CurrentSaveStore();

@@ -17,7 +17,8 @@ namespace game {
 // The settings menu: a panel opened and closed by the settings button, with a sound and a
 // vibration toggle whose choices are saved at once and applied when the scene starts. Testers
 // open the ad-mediation debugger by pressing the settings button and then touching nothing
-// that calls ResetCounter for 5 seconds of game time.
+// that calls ResetCounter for 5 seconds of game time, where the scene switches the gesture on
+// or the player program runs with its development option (--dev), which always does.
 class SettingsUI : public UIPanel {
  public:
   engine::Ref<engine::Image> vibrationImage;
@@ -32,6 +33,7 @@ class SettingsUI : public UIPanel {
   bool currentVibrationState = true;
   bool currentAudioState = true;
 
+  void Awake() override;
   void Start() override;
   void Update() override;
 

@@ -26,10 +26,14 @@ void UIController::Start() {
   _levelManger = &Singleton<LevelManager>::Instance();
   _levelConfig = _levelManger->GetLastLevelConfiguration();
   _fadeOUT->PlayFeedbacks();
-  moneyCount->text(RoundedAmount(Saves::MONEY_SAVEKEY));
+  ShowMoney();
   gemsCount->text(RoundedAmount(Saves::GEMS_SAVEKEY));
   _enemyParts.clear();
   CreateLevelStateUI();
+}
+
+void UIController::ShowMoney() {
+  moneyCount->text(RoundedAmount(Saves::MONEY_SAVEKEY));
 }
 
 void UIController::CreateLevelStateUI() {

@@ -41,6 +41,8 @@ class UIController : public Singleton<UIController> {
 
   void Start() override;
 
+  // The counter shows the saved money again, as a reward paid meanwhile (an ad's) has changed it.
+  void ShowMoney();
   void ResetUIController() {}
   void StartLevelUI();
   void EnableRestartUI();

@@ -6,11 +6,22 @@
 
 namespace game {
 
-void UIPanel::SwitchPanel(bool state) {
+engine::CanvasGroup* UIPanel::Group() {
   if (!_panel) _panel = gameObject().GetComponent<engine::CanvasGroup>();
+  return _panel.Get();
+}
+
+void UIPanel::SwitchPanel(bool state) {
+  engine::CanvasGroup* group = Group();
   if (_isWindowOpen == state) return;
-  if (_panel) engine::Tweens::Fade(*_panel, state ? 1.0f : 0.0f, timeToSwitch).SetUpdate(true);
+  if (group) engine::Tweens::Fade(*group, state ? 1.0f : 0.0f, timeToSwitch).SetUpdate(true);
   _isWindowOpen = state;
+}
+
+void UIPanel::StopTakingTaps() {
+  // A panel authored without a group gets one, which changes nothing else.
+  if (!Group()) _panel = &gameObject().AddComponent<engine::CanvasGroup>();
+  _panel->interactable(false);
 }
 
 void UIPanel::Reflect(engine::TypeBuilder<UIPanel>& type) {

@@ -21,12 +21,18 @@ class UIPanel : public engine::Behaviour {
 
   // Fades in (true) or out (false); asking for the state the panel is in starts nothing.
   void SwitchPanel(bool state);
+  // None of the panel's buttons takes a tap any more; it still shows as it is.
+  void StopTakingTaps();
 
   static void Reflect(engine::TypeBuilder<UIPanel>& type);
 
  protected:
   engine::Ref<engine::CanvasGroup> _panel;  // the panel's own group when not authored
   bool _isWindowOpen = false;
+
+ private:
+  // The authored group, else the panel's own; null when it has none.
+  engine::CanvasGroup* Group();
 };
 
 }  // namespace game

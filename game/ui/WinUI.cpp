@@ -20,11 +20,7 @@ void WinUI::EnableWinUI() {
   SwitchPanel(true);
   _winPanelShow->PlayFeedbacks();
 
-  engine::Tweens::To<float>(
-      *this, [this] { return currentReward; }, [this](float value) { currentReward = value; },
-      rewardForMission, 1.0f)
-      .OnUpdate(
-          [this] { _rewardText->text("+" + std::to_string(engine::RoundToInt(currentReward))); });
+  CountRewardUpTo(rewardForMission);
   // Paid now, not on continue: a player who quits here keeps the money.
   Singleton<Saves>::Instance().SaveMoney(rewardForMission);
   isWindowOpen = true;
@@ -32,6 +28,22 @@ void WinUI::EnableWinUI() {
 
 void WinUI::ContinueLevel() {
   LeaveLevel(*this, _hasLeft, _fadeIN, "level_completed", 0.5f, true);
+}
+
+void WinUI::AddToReward(float amount) {
+  CountRewardUpTo(_rewardTotal + amount);
+}
+
+void WinUI::CountRewardUpTo(float total) {
+  _rewardTotal = total;
+  // A count still running (held behind an ad) gives way to the one that goes further.
+  _rewardCount.Kill();
+  _rewardCount = engine::Tweens::To<float>(
+                     *this, [this] { return currentReward; },
+                     [this](float value) { currentReward = value; }, total, 1.0f)
+                     .OnUpdate([this] {
+                       _rewardText->text("+" + std::to_string(engine::RoundToInt(currentReward)));
+                     });
 }
 
 void WinUI::Reflect(engine::TypeBuilder<WinUI>& type) {

@@ -3,15 +3,18 @@
 #include <string>
 
 #include "engine/ads/AdMediation.h"
+#include "tests/game/DevelopmentShortcutsOption.h"
 #include "tests/game/MainSceneRun.h"
 
 namespace game {
 namespace {
 
-// The testers' hidden gesture in the real main menu: a press of the settings button left alone
-// for five seconds opens the ad debugger; ordinary use of the game never does.
+// The testers' hidden gesture in the real main menu of a development run (--dev): a press of
+// the settings button left alone for five seconds opens the ad debugger; ordinary use of the
+// game never does.
 class DebuggerGestureTest : public testing::MainSceneRun {
  protected:
+  DebuggerGestureTest() : MainSceneRun(testing::WithDevelopmentShortcuts()) {}
   static bool DebuggerShown() { return engine::AdMediation::Instance().debuggerShown(); }
 };
 
@@ -34,7 +37,10 @@ struct Interaction {
 };
 
 class DebuggerGestureCancelTest : public testing::MainSceneRun,
-                                  public ::testing::WithParamInterface<Interaction> {};
+                                  public ::testing::WithParamInterface<Interaction> {
+ protected:
+  DebuggerGestureCancelTest() : MainSceneRun(testing::WithDevelopmentShortcuts()) {}
+};
 
 TEST_P(DebuggerGestureCancelTest, OrdinaryUseCancelsTheGesture) {
   Tap("SettingsButton");
