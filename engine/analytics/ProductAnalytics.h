@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -56,6 +57,11 @@ class ProductAnalytics final : public EngineService {
   void AddUserProperty(std::string_view name, std::string_view value);
   void AppendUserProperty(std::string_view name, std::string_view value);
 
+  // The game reports the start of each session itself, and more than one of its trackers may
+  // be about to: true for the first to ask in a session, false for every later one, so that the
+  // service counts each session once.
+  bool TakeSessionReport() { return !std::exchange(sessionReported_, true); }
+
   // Milliseconds since the epoch when the session started; 0 before Initialize.
   std::int64_t sessionId() const { return sessionId_; }
   // The install's identity, made on the first run and kept in the queue's file.
@@ -80,6 +86,7 @@ class ProductAnalytics final : public EngineService {
   bool automaticSessionEvents_ = false;
   bool initialized_ = false;
   bool optedOut_ = false;
+  bool sessionReported_ = false;
   std::int64_t sessionId_ = 0;
 };
 

@@ -31,6 +31,12 @@ void AmplitudeHelper::Awake() {
 void AmplitudeHelper::OnEnable() {
   if (std::exchange(enabledBefore_, true)) return;
   Initialize();
+  // The boot scene's tracker reports sessions to the same client: whichever starts first
+  // reports this one, and the service sees it once.
+  if (!_amplitude->TakeSessionReport()) {
+    CountSession();
+    return;
+  }
   SessionFirst();
   SessionStart();
 }
@@ -49,13 +55,17 @@ void AmplitudeHelper::SessionFirst() {
 }
 
 void AmplitudeHelper::SessionStart() {
-  engine::PreferenceStore& preferences = engine::CurrentPreferenceStore();
   engine::EventProperties properties;
-  const int sessions = preferences.GetInt(kSessionCountPreference, 0);
-  properties["session_count"] = sessions;
-  preferences.SetInt(kSessionCountPreference, sessions + 1);
+  properties["session_count"] = CountSession();
   properties["custom_id"] = engine::DeviceUniqueIdentifier();
   SendEvent("session_start", properties);
+}
+
+int AmplitudeHelper::CountSession() {
+  engine::PreferenceStore& preferences = engine::CurrentPreferenceStore();
+  const int sessions = preferences.GetInt(kSessionCountPreference, 0);
+  preferences.SetInt(kSessionCountPreference, sessions + 1);
+  return sessions;
 }
 
 void AmplitudeHelper::SendEvent(const std::string& eventName) {

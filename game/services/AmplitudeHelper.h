@@ -15,9 +15,10 @@ class TypeBuilder;
 namespace game {
 
 // The wider analytics catalogue (tutorial, level, level-part, booster, advertising and purchase
-// events), one operation per event, sent straight to the product-analytics client. It reports
-// its own sessions with the counter "session_count" of the preference store. Until its start-up
-// has run, every operation quietly sends nothing.
+// events), one operation per event, sent straight to the product-analytics client. It counts
+// its own sessions with the counter "session_count" of the preference store, and reports each
+// one unless another tracker has reported it to the client already. Until its start-up has
+// run, every operation quietly sends nothing.
 class AmplitudeHelper : public engine::Behaviour {
  public:
   // The first helper that was created, while it lives.
@@ -58,6 +59,8 @@ class AmplitudeHelper : public engine::Behaviour {
   void Initialize();
   void SessionFirst();
   void SessionStart();
+  // The counter before it is advanced; it counts every session, reported here or not.
+  int CountSession();
 
   std::string apiKey;
   static inline engine::Ref<AmplitudeHelper> inctance_;

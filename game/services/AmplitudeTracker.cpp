@@ -24,6 +24,12 @@ void AmplitudeTracker::InitializeAmplitude() {
     return;
   }
   Initialized(true);
+  // The event catalogue of the boot scene reports sessions to the same client: whichever
+  // starts first reports this one, and the service sees it once.
+  if (!amplitude->TakeSessionReport()) {
+    CountSession();
+    return;
+  }
   SessionFirst();
   SessionStart();
 }
@@ -35,12 +41,16 @@ void AmplitudeTracker::SessionFirst() {
 
 void AmplitudeTracker::SessionStart() {
   engine::EventProperties properties;
-  engine::SaveStore& store = engine::CurrentSaveStore();
-  const int sessions = store.LoadInt(Saves::SESSION_COUNT_SAVEKEY, 0);
-  properties["session_count"] = sessions;
-  store.SaveInt(Saves::SESSION_COUNT_SAVEKEY, sessions + 1);
+  properties["session_count"] = CountSession();
   properties["custom_id"] = engine::DeviceUniqueIdentifier();
   LogCustomEvent("session_start", properties);
+}
+
+int AmplitudeTracker::CountSession() {
+  engine::SaveStore& store = engine::CurrentSaveStore();
+  const int sessions = store.LoadInt(Saves::SESSION_COUNT_SAVEKEY, 0);
+  store.SaveInt(Saves::SESSION_COUNT_SAVEKEY, sessions + 1);
+  return sessions;
 }
 
 bool AmplitudeTracker::CheckInitiallization() {

@@ -15,8 +15,8 @@ class TypeBuilder;
 namespace game {
 
 // The game's door to product analytics: initialises the shared client, reports every session
-// with the counter kept in the save store, and is the one way the game sends an event. It
-// lives for the whole run.
+// with the counter kept in the save store (unless another tracker has reported the session to
+// the client already), and is the one way the game sends an event. It lives for the whole run.
 class AmplitudeTracker : public Singleton<AmplitudeTracker> {
  public:
   enum class UserPropertyType : std::int32_t {
@@ -58,6 +58,8 @@ class AmplitudeTracker : public Singleton<AmplitudeTracker> {
   void Initialized(bool value) { initialized_ = value; }
   void SessionFirst();
   void SessionStart();
+  // The counter before it is advanced; it counts every session, reported here or not.
+  int CountSession();
   bool CheckInitiallization();
 
   bool initialized_ = false;

@@ -19,7 +19,8 @@ ProcessResult PlayTwoSeconds(const TempDir& data, const AnalyticsTestServer& ser
       {"--headless", "--seconds", "2", "--data-dir", data.path(), "--analytics-url", server.url()});
 }
 
-// The tracker and the event catalogue each report their sessions, with counters of their own.
+// The tracker and the event catalogue each count the sessions, with counters of their own; the
+// service hears of each session once.
 TEST(AnalyticsEndToEndTest, AFreshInstallReportsItsFirstSessionAndTheNextRunItsSecond) {
   TempDir data;
   {
@@ -28,11 +29,11 @@ TEST(AnalyticsEndToEndTest, AFreshInstallReportsItsFirstSessionAndTheNextRunItsS
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err.find("korvandel-development"), std::string::npos) << "the project key";
 
-    EXPECT_EQ(server.accepted("session_first").size(), 2u);
+    EXPECT_EQ(server.accepted("session_first").size(), 1u);
     for (const nlohmann::json& event : server.accepted("session_first"))
       EXPECT_FALSE(event.contains("event_properties"));
     const std::vector<nlohmann::json> starts = server.accepted("session_start");
-    ASSERT_EQ(starts.size(), 2u);
+    ASSERT_EQ(starts.size(), 1u);
     for (const nlohmann::json& event : starts) {
       EXPECT_EQ(event["event_properties"]["session_count"], 0);
       EXPECT_EQ(event["event_properties"]["custom_id"], event["device_id"]);
@@ -46,7 +47,7 @@ TEST(AnalyticsEndToEndTest, AFreshInstallReportsItsFirstSessionAndTheNextRunItsS
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(server.accepted("session_first").empty());
   const std::vector<nlohmann::json> starts = server.accepted("session_start");
-  ASSERT_EQ(starts.size(), 2u);
+  ASSERT_EQ(starts.size(), 1u);
   for (const nlohmann::json& event : starts)
     EXPECT_EQ(event["event_properties"]["session_count"], 1);
 }
@@ -82,7 +83,7 @@ TEST(AnalyticsEndToEndTest, AHeadlessRunReportsItsSessionToBothServicesInTheirFo
   EXPECT_EQ(run.out.find(secret), std::string::npos);
   EXPECT_EQ(run.err.find(secret), std::string::npos);
 
-  EXPECT_EQ(product.accepted("session_start").size(), 2u);
+  EXPECT_EQ(product.accepted("session_start").size(), 1u);
   EXPECT_EQ(product.accepted("[client] session start").size(), 1u);
   EXPECT_EQ(product.accepted("[client] session end").size(), 1u);
   for (const auto& batch : product.batches()) EXPECT_EQ(batch.status, 200);

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -110,6 +111,15 @@ class AnalyticsTestServer {
       if (batch.status == 200)
         for (const nlohmann::json& event : batch.body["events"]) events.push_back(event);
     return events;
+  }
+  // The accepted events that had been accepted before under the same device and insert id: the
+  // service keeps one copy, but none should have gone out twice.
+  std::size_t acceptedTwice() const {
+    std::set<std::pair<std::string, std::string>> seen;
+    std::size_t twice = 0;
+    for (const nlohmann::json& event : accepted())
+      if (!seen.emplace(event.value("device_id", ""), event.value("insert_id", "")).second) ++twice;
+    return twice;
   }
   // The accepted events named `name`.
   std::vector<nlohmann::json> accepted(const std::string& name) const {

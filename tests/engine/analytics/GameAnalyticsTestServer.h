@@ -7,14 +7,16 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "tests/engine/analytics/GameAnalyticsCollectorRules.h"
 #include "tests/engine/analytics/RawHttpServer.h"
 
 namespace engine::testing {
@@ -22,7 +24,9 @@ namespace engine::testing {
 // A game-analytics collector on 127.0.0.1 that checks what the real one checks: the game key
 // in the route, a gzip body signed with the game's secret key (HMAC-SHA256, base64, in
 // "Authorization"; anything else is 401), an init call before any events, and on every event
-// the default annotations and the fields of its category (else 400 naming the events).
+// the documented rules (GameAnalyticsCollectorRules.h). Like the real one it stores the valid
+// events of a batch and answers 400 listing the ones that failed validation; the events carry
+// no id, so an event posted again is stored again.
 class GameAnalyticsTestServer {
  public:
   struct Request {
@@ -52,12 +56,31 @@ class GameAnalyticsTestServer {
     const std::lock_guard lock(mutex_);
     return requests_;
   }
+  // A rule of its own besides the documented ones, as a collector may have: `problem` says
+  // what is wrong with an event, empty when nothing is.
+  void RefuseAlso(std::function<std::string(const nlohmann::json& event)> problem) {
+    const std::lock_guard lock(mutex_);
+    alsoRefused_ = std::move(problem);
+  }
+
+  // Every event stored, in arrival order: the valid events of every batch, refused or not.
   std::vector<nlohmann::json> accepted() const {
+    const std::lock_guard lock(mutex_);
     std::vector<nlohmann::json> events;
-    for (const Request& request : requests())
-      if (request.route == "events" && request.status == 200)
-        for (const nlohmann::json& event : request.body) events.push_back(event);
+    for (const auto& [request, event] : stored_) events.push_back(event);
     return events;
+  }
+  // The stored events that had been stored already from an earlier request: posted again, and
+  // counted again by the service.
+  std::size_t storedTwice() const {
+    const std::lock_guard lock(mutex_);
+    std::map<std::string, std::size_t> firstRequest;
+    std::size_t twice = 0;
+    for (const auto& [request, event] : stored_) {
+      const auto [seen, fresh] = firstRequest.emplace(event.dump(), request);
+      if (!fresh && seen->second != request) ++twice;
+    }
+    return twice;
   }
   std::vector<nlohmann::json> accepted(const std::string& category) const {
     std::vector<nlohmann::json> events;
@@ -102,65 +125,6 @@ class GameAnalyticsTestServer {
     return std::string(reinterpret_cast<char*>(encoded), static_cast<std::size_t>(written));
   }
 
-  // What is wrong with one event; empty when nothing is.
-  static std::string Problem(const nlohmann::json& event) {
-    static const std::regex uuid(
-        "^[a-f0-9]{8}-[a-f0-9]{4}-4[a-f0-9]{3}-[89ab][a-f0-9]{3}-[a-f0-9]{12}$");
-    static const std::regex osVersion("^linux [0-9]+(\\.[0-9]+)*$");
-    static const std::regex currency("^[A-Z]{3}$");
-    static const std::regex eventId("^[A-Za-z0-9_.-]{1,64}:[A-Za-z0-9_.-]{1,64}$");
-    static const std::regex sdkName("^[a-z0-9_]{1,32}$");
-    static const std::set<std::string> actions = {"clicked",         "show",    "failed_show",
-                                                  "reward_received", "request", "loaded"};
-    static const std::set<std::string> types = {"video",        "rewarded_video", "playable",
-                                                "interstitial", "offer_wall",     "banner"};
-    static const std::set<std::string> reasons = {
-        "unknown", "offline", "no_fill", "internal_error", "invalid_request", "unable_to_precache"};
-    const auto text = [&](const char* field) {
-      return event.contains(field) && event[field].is_string() && !event[field].empty();
-    };
-    const auto whole = [&](const char* field) {
-      return event.contains(field) && event[field].is_number_integer();
-    };
-    if (!event.is_object()) return "not an object";
-    if (event.value("v", 0) != 2) return "v";
-    for (const char* field :
-         {"user_id", "sdk_version", "manufacturer", "device", "platform", "build", "category"})
-      if (!text(field)) return field;
-    if (!whole("client_ts")) return "client_ts";
-    if (!whole("session_num") || event["session_num"].get<std::int64_t>() < 1) return "session_num";
-    if (!text("session_id") || !std::regex_match(event["session_id"].get<std::string>(), uuid))
-      return "session_id";
-    if (!text("os_version") || !std::regex_match(event["os_version"].get<std::string>(), osVersion))
-      return "os_version";
-    const std::string category = event["category"];
-    if (category == "user") return "";
-    if (category == "session_end") return whole("length") ? "" : "length";
-    if (category == "business") {
-      if (!whole("amount")) return "amount";
-      if (!whole("transaction_num")) return "transaction_num";
-      if (!text("currency") || !std::regex_match(event["currency"].get<std::string>(), currency))
-        return "currency";
-      if (!text("event_id") || !std::regex_match(event["event_id"].get<std::string>(), eventId))
-        return "event_id";
-      return "";
-    }
-    if (category == "ads") {
-      if (!text("ad_action") || !actions.contains(event["ad_action"])) return "ad_action";
-      if (!text("ad_type") || !types.contains(event["ad_type"])) return "ad_type";
-      if (!text("ad_sdk_name") ||
-          !std::regex_match(event["ad_sdk_name"].get<std::string>(), sdkName))
-        return "ad_sdk_name";
-      if (!text("ad_placement")) return "ad_placement";
-      if (event.contains("ad_duration") && !whole("ad_duration")) return "ad_duration";
-      if (event.contains("ad_fail_show_reason") &&
-          (!text("ad_fail_show_reason") || !reasons.contains(event["ad_fail_show_reason"])))
-        return "ad_fail_show_reason";
-      return "";
-    }
-    return "category";
-  }
-
   RawHttpServer::Response Respond(const RawHttpServer::Request& request) {
     const std::lock_guard lock(mutex_);
     static const std::regex route("^/v2/([^/]+)/(init|events)$");
@@ -196,11 +160,17 @@ class GameAnalyticsTestServer {
     if (!initialised_) return answer(401, {{"error", "no init for this session"}});
     if (!seen.body.is_array()) return answer(400, {{"error", "not an array"}});
     nlohmann::json errors = nlohmann::json::array();
-    for (const nlohmann::json& event : seen.body)
-      if (const std::string problem = Problem(event); !problem.empty()) {
-        refusals_.push_back(problem);
-        errors.push_back({{"event", event}, {"errors", {problem}}});
+    for (const nlohmann::json& event : seen.body) {
+      std::string problem = GameAnalyticsCollectorProblem(event);
+      if (problem.empty() && alsoRefused_) problem = alsoRefused_(event);
+      if (problem.empty()) {
+        stored_.emplace_back(requests_.size(), event);
+        continue;
       }
+      refusals_.push_back(problem);
+      errors.push_back(
+          {{"event", event}, {"errors", {{{"error_type", "invalid"}, {"path", problem}}}}});
+    }
     if (!errors.empty()) return answer(400, errors);
     return answer(200, nlohmann::json::object());
   }
@@ -211,7 +181,9 @@ class GameAnalyticsTestServer {
   bool enabled_ = true;
   bool initialised_ = false;
   std::int64_t serverTs_ = 0;
+  std::function<std::string(const nlohmann::json&)> alsoRefused_;
   std::vector<Request> requests_;
+  std::vector<std::pair<std::size_t, nlohmann::json>> stored_;  // index of the request, event
   std::vector<std::string> refusals_;
   RawHttpServer server_;  // last: answers only once everything above exists
 };

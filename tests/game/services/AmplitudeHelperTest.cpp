@@ -127,6 +127,17 @@ TEST(AmplitudeHelperTest, CountsItsOwnSessionsInThePreferenceStore) {
   EXPECT_EQ(engine::CurrentPreferenceStore().Find("session_count"), 2);
 }
 
+// The boot scene's tracker reported this session to the client already: the service hears of it
+// once, and the helper's own counter still counts it.
+TEST(AmplitudeHelperTest, ASessionReportedAlreadyIsCountedButNotSentAgain) {
+  TestEngine game;
+  ASSERT_TRUE(engine::ProductAnalytics::Instance().TakeSessionReport());
+  CreateHelper();
+  game.Frame();
+  EXPECT_TRUE(GameEvents(game).empty());
+  EXPECT_EQ(engine::CurrentPreferenceStore().Find("session_count"), 1);
+}
+
 TEST(AmplitudeHelperTest, BeforeItsStartUpItSendsAndLogsNothing) {
   TestEngine game;
   EXPECT_EQ(engine::ProductAnalytics::Instance().Initialize("tracker-key"), "");
