@@ -34,6 +34,29 @@ bool TooLarge(std::uintmax_t fileBytes, std::string& error) {
   return true;
 }
 
+std::uint32_t LittleEndian32(std::string_view bytes) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[i]);
+  return value;
+}
+
+// SDL sizes what it allocates for a chunk by the chunk's header, so every chunk must lie inside
+// the bytes really there. Empty when they do, or when the bytes are no RIFF file at all (SDL
+// says so in its own words).
+std::string ChunkProblem(std::string_view wav) {
+  if (wav.size() < 12 || wav.substr(0, 4) != "RIFF" || wav.substr(8, 4) != "WAVE") return {};
+  for (std::size_t at = 12; at + 8 <= wav.size();) {
+    const std::uint32_t size = LittleEndian32(wav.substr(at + 4, 4));
+    const std::size_t there = wav.size() - at - 8;
+    if (size > there)
+      return "expected chunks inside the file (\"" + std::string(wav.substr(at, 4)) + "\" says " +
+             std::to_string(size) + " bytes, " + std::to_string(there) + " follow)";
+    // A chunk of an odd size is followed by a byte of padding.
+    at += 8 + static_cast<std::size_t>(size) + (size & 1);
+  }
+  return {};
+}
+
 // Why SDL's reading of a header cannot be played here, empty when it can.
 std::string HeaderProblem(const SDL_AudioSpec& spec, std::uint64_t frames) {
   if (spec.freq < kMinRate || spec.freq > kMaxRate)
@@ -81,6 +104,10 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file, st
 
 std::shared_ptr<AudioClip> AudioClip::Read(std::string_view wav, std::string& error) {
   if (TooLarge(wav.size(), error)) return nullptr;
+  if (std::string problem = ChunkProblem(wav); !problem.empty()) {
+    error = std::move(problem);
+    return nullptr;
+  }
   SDL_AudioSpec spec;
   WavBuffer samples;
   if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &spec,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -38,6 +39,17 @@ std::string Wav(std::uint32_t rate, std::uint16_t channels, std::uint16_t bits,
   u32(dataBytes);
   for (std::uint32_t i = 0; i < dataBytes; ++i) out += static_cast<char>(i % 7);
   return out;
+}
+
+// The file with its data chunk's header claiming `size` bytes.
+std::string WithDataSize(std::string wav, std::uint32_t size) {
+  std::memcpy(wav.data() + 40, &size, 4);
+  return wav;
+}
+
+std::string WithFormatSize(std::string wav, std::uint32_t size) {
+  std::memcpy(wav.data() + 16, &size, 4);
+  return wav;
 }
 
 struct WavCase {
@@ -97,6 +109,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "expected at least one whole sample frame"},
         WavCase{"StereoDataOfHalfAFrame", Wav(22050, 2, 16, 2),
                 "expected at least one whole sample frame"},
+        // SDL allocates what a chunk's header says before it reads the chunk.
+        WavCase{"DataChunkLongerThanTheFile", WithDataSize(Wav(8000, 1, 8, 100), 0xffffff2c),
+                "expected chunks inside the file (\"data\" says 4294967084 bytes, 100 follow)"},
+        WavCase{"FormatChunkLongerThanTheFile", WithFormatSize(Wav(8000, 1, 8, 100), 1000),
+                "expected chunks inside the file (\"fmt \" says 1000 bytes, 124 follow)"},
         WavCase{"LongerThanASoundMayBe", Wav(8000, 1, 8, 8000 * 121),
                 "expected a sound of at most 120 s"},
         WavCase{"TwoMinutesExactly", Wav(8000, 1, 8, 8000 * 120), "", 44100 * 120},
