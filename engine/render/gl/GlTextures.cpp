@@ -1,11 +1,9 @@
 #include "engine/render/gl/GlTextures.h"
 
-#include <stb_image.h>
-
-#include <system_error>
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/render/SpriteImage.h"
 
 namespace engine::gl {
 
@@ -21,25 +19,21 @@ GLuint GlTextures::Find(const std::string& sprite) {
   if (auto found = textures_.find(sprite); found != textures_.end()) return found->second;
   GLuint texture = 0;
   const std::filesystem::path file = root_ / (sprite + ".png");
-  std::error_code ignored;
-  int width = 0, height = 0, channels = 0;
-  stbi_set_flip_vertically_on_load(1);
-  unsigned char* pixels = std::filesystem::is_regular_file(file, ignored)
-                              ? stbi_load(file.c_str(), &width, &height, &channels, 4)
-                              : nullptr;
-  if (pixels) {
+  std::string problem;
+  if (const std::optional<SpriteImage> image = ReadSpriteImage(file, problem)) {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image->pixels.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    stbi_image_free(pixels);
   } else {
-    Log::Info("RENDER -> sprite " + sprite + " has no image (" + sprite +
-              ".png); drawn in its colour");
+    const std::string reason = problem == "no file" ? "" : ": " + problem;
+    Log::Info("RENDER -> sprite " + sprite + " has no image (" + sprite + ".png" + reason +
+              "); drawn in its colour");
   }
   textures_.emplace(sprite, texture);
   return texture;
