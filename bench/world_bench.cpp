@@ -1,6 +1,6 @@
 // The road and the chase in the real main scene, headless: the cost of one frame with ten enemy
-// cars and their gunmen on the road, a minute of game time, and whether a long drive stays
-// bounded in live objects and memory.
+// cars and their gunmen on the road, of the finds made every frame, a minute of game time, and
+// whether a long drive stays bounded in live objects and memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -9,10 +9,13 @@
 
 #include "engine/content/SceneManager.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/store/StoreService.h"
 #include "game/flow/Saves.h"
 #include "game/world/CarMovement.h"
+#include "game/world/EnemyCar.h"
 #include "game/world/EnemyController.h"
 #include "tests/support/TempDir.h"
 
@@ -86,6 +89,25 @@ void FrameWithTenEnemyCars(benchmark::State& state) {
   state.counters["enemy_cars"] = static_cast<double>(Run::Controller().spawnedEnemys.size());
 }
 
+// What the built-in player, the indicator and the renderer ask of the world every frame: every
+// enemy car in the chase, and every renderer of any kind.
+void FindEveryEnemyCar(benchmark::State& state) {
+  Run run;
+  if (!run.loaded()) return state.SkipWithError("the main scene did not load");
+  run.SpawnTenCars();
+  run.RunFor(1.0);
+  for (auto _ : state) benchmark::DoNotOptimize(engine::FindObjectsOfType<game::EnemyCar>());
+  state.counters["live_objects"] = static_cast<double>(run.LiveObjects());
+}
+
+void FindEveryRenderer(benchmark::State& state) {
+  Run run;
+  if (!run.loaded()) return state.SkipWithError("the main scene did not load");
+  run.SpawnTenCars();
+  run.RunFor(1.0);
+  for (auto _ : state) benchmark::DoNotOptimize(engine::FindObjectsOfType<engine::MeshRenderer>());
+}
+
 void MinuteOfDriving(benchmark::State& state) {
   for (auto _ : state) {
     Run run;
@@ -111,6 +133,8 @@ void TenMinutesAgainstOne(benchmark::State& state) {
 }
 
 BENCHMARK(FrameWithTenEnemyCars)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FindEveryEnemyCar)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FindEveryRenderer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MinuteOfDriving)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(TenMinutesAgainstOne)->Unit(benchmark::kMillisecond)->Iterations(1);
 

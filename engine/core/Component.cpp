@@ -1,9 +1,14 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 
 namespace engine {
+
+Component::~Component() {
+  if (owner_) ComponentIndex::Instance().Removed(*this);
+}
 
 Transform& Component::transform() const {
   return owner_->transform();

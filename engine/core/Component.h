@@ -15,7 +15,7 @@ struct TypeInfo;
 class Component : public Object {
  public:
   Component() = default;
-  ~Component() override = default;
+  ~Component() override;
 
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;

@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -13,6 +14,7 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {
   transform->type_ = TypeOf<Transform>();
   transform_ = transform.get();
   components_.push_back(std::move(transform));
+  ComponentIndex::Instance().Added(*transform_);
 }
 
 GameObject::~GameObject() {
@@ -60,6 +62,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, const TypeIn
   component->type_ = type;
   Component& attached = *component;
   components_.push_back(std::move(component));
+  ComponentIndex::Instance().Added(attached);
   if (auto* behaviour = dynamic_cast<Behaviour*>(&attached)) {
     behaviour->callbacks_ = callbacks;
     if (isLive()) Engine::Current().world().OnBehaviourAttached(*behaviour);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Callbacks.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentTypes.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
@@ -13,6 +14,16 @@
 namespace engine {
 
 class Scene;
+
+// A component known to be a T as that T: a plain downcast for a component type, a cross-cast
+// for an interface.
+template <typename T>
+T* AsComponent(Component* component) {
+  if constexpr (std::is_base_of_v<Component, T>)
+    return static_cast<T*>(component);
+  else
+    return dynamic_cast<T*>(component);
+}
 
 // A named thing in a scene: a tag, a layer, an active flag, one transform and its components.
 // The scene owns it; it owns its components.
@@ -52,16 +63,14 @@ class GameObject final : public Object {
   template <typename T>
   T* GetComponent() const {
     for (const auto& component : components_) {
-      if (auto* found = dynamic_cast<T*>(component.get())) return found;
+      if (IsComponentOf<T>(*component)) return AsComponent<T>(component.get());
     }
     return nullptr;
   }
   template <typename T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;
-    for (const auto& component : components_) {
-      if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
-    }
+    CollectOwn(found);
     return found;
   }
   template <typename T>
@@ -98,9 +107,15 @@ class GameObject final : public Object {
                     CallbackMask callbacks);
   void OnParentChanged();
   template <typename T>
+  void CollectOwn(std::vector<T*>& found) const {
+    for (const auto& component : components_) {
+      if (IsComponentOf<T>(*component)) found.push_back(AsComponent<T>(component.get()));
+    }
+  }
+  template <typename T>
   void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
-    for (T* match : GetComponents<T>()) found.push_back(match);
+    CollectOwn(found);
     for (Transform* child : transform_->children())
       child->gameObject().CollectInChildren(found, includeInactive);
   }

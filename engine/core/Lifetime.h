@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -14,19 +15,25 @@ void DontDestroyOnLoad(GameObject& object);
 // Active objects of the loaded scenes and the kept ones, in creation order.
 std::vector<GameObject*> ActiveObjects();
 
+// Whether finds see the object: live in a loaded scene or kept, and active.
+inline bool Findable(const GameObject& object) {
+  return object.isLive() && object.activeInHierarchy();
+}
+
 template <typename T>
 T* FindObjectOfType() {
-  for (GameObject* object : ActiveObjects()) {
-    if (T* found = object->GetComponent<T>()) return found;
+  for (const ComponentIndex::Entry& entry : ComponentIndex::Instance().Of<T>()) {
+    if (Findable(entry.pointer->gameObject())) return AsComponent<T>(entry.pointer);
   }
   return nullptr;
 }
 
+// In the order of ActiveObjects(), each object's in the order it lists them.
 template <typename T>
 std::vector<T*> FindObjectsOfType() {
   std::vector<T*> found;
-  for (GameObject* object : ActiveObjects()) {
-    for (T* match : object->GetComponents<T>()) found.push_back(match);
+  for (const ComponentIndex::Entry& entry : ComponentIndex::Instance().Of<T>()) {
+    if (Findable(entry.pointer->gameObject())) found.push_back(AsComponent<T>(entry.pointer));
   }
   return found;
 }

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/ComponentLookup.h"
+#include "engine/core/ComponentTypes.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {

@@ -5,12 +5,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeBuilder.h"
-#include "engine/ui/ComponentLookup.h"
 
 namespace engine {
 
 RectTransform& RectTransform::Of(GameObject& object) {
-  if (auto* own = FindComponent<RectTransform>(object)) return *own;
+  if (auto* own = object.GetComponent<RectTransform>()) return *own;
   return object.AddComponent<RectTransform>();
 }
 
@@ -47,7 +46,7 @@ void RectTransform::anchoredPosition(const Vector2& value) {
 
 const RectTransform* RectTransform::ParentRectTransform() const {
   const Transform* parent = transform().parent();
-  return parent ? FindComponent<RectTransform>(parent->gameObject()) : nullptr;
+  return parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
 }
 
 // An element whose parent is no interface element lays out against an empty rectangle at the
@@ -111,7 +110,7 @@ void RectTransform::PlaceSubtree(const Rect& parentRect) const {
   PlaceIn(parentRect);
   const Rect own = RectIn(parentRect);
   for (const Transform* child : transform().children()) {
-    if (const auto* element = FindComponent<RectTransform>(child->gameObject()))
+    if (const auto* element = child->gameObject().GetComponent<RectTransform>())
       element->PlaceSubtree(own);
   }
 }

@@ -10,7 +10,7 @@
 #include "engine/core/Lifetime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/ComponentLookup.h"
+#include "engine/core/ComponentTypes.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
