@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 namespace engine {
@@ -36,6 +37,15 @@ int ReadEnumValue(const nlohmann::json& value, const TypeInfo& type, ReadContext
     context.Fail(expected);
   }
   return found->second;
+}
+
+std::size_t ArraySize(const nlohmann::json& value, ReadContext& context) {
+  if (!value.is_array()) context.Fail("an array");
+  return value.size();
+}
+
+const nlohmann::json& Element(const nlohmann::json& array, std::size_t index) {
+  return array[index];
 }
 
 void ReadFloats(const nlohmann::json& value, float* out, std::size_t count, ReadContext& context,

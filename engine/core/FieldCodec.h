@@ -1,7 +1,7 @@
 #pragma once
 
 #include <initializer_list>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -36,6 +36,9 @@ const TypeInfo& RegisteredType(const TypeInfo* type, ReadContext& context);
 int ReadEnumValue(const nlohmann::json& value, const TypeInfo& type, ReadContext& context);
 void ReadFloats(const nlohmann::json& value, float* out, std::size_t count, ReadContext& context,
                 std::string_view expected);
+// The length of an authored array; fails when the value is not one.
+std::size_t ArraySize(const nlohmann::json& value, ReadContext& context);
+const nlohmann::json& Element(const nlohmann::json& array, std::size_t index);
 
 }  // namespace codec
 
@@ -99,13 +102,13 @@ struct FieldCodec<Color> {
 template <typename V>
 struct FieldCodec<std::vector<V>> {
   static void Read(const nlohmann::json& value, std::vector<V>& field, ReadContext& context) {
-    if (!value.is_array()) context.Fail("an array");
+    const std::size_t size = codec::ArraySize(value, context);
     std::vector<V> read;
-    read.reserve(value.size());
-    for (std::size_t i = 0; i < value.size(); ++i) {
+    read.reserve(size);
+    for (std::size_t i = 0; i < size; ++i) {
       ReadScope scope(context, i);
       V element{};
-      FieldCodec<V>::Read(value[i], element, context);
+      FieldCodec<V>::Read(codec::Element(value, i), element, context);
       read.push_back(std::move(element));
     }
     field = std::move(read);

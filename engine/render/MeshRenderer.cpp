@@ -1,5 +1,6 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/core/Engine.h"
