@@ -37,8 +37,20 @@ Vector3 AnimationCurve::EvaluateVector(float time) const {
 
 Quaternion AnimationCurve::EvaluateRotation(float time) const {
   const KeySpan span = Span(keys, time);
-  return Slerp(Euler(ValueOf(*span.from)), Euler(ValueOf(*span.to)), span.t);
+  return Slerp(rotations[span.from - keys.data()], rotations[span.to - keys.data()], span.t);
 }
+
+// A curve is read as its fields are, then a rotation curve's Euler keys are turned into the
+// quaternions every sample of it uses.
+template <>
+struct FieldCodec<AnimationCurve> {
+  static void Read(const nlohmann::json& value, AnimationCurve& curve, ReadContext& context) {
+    codec::RegisteredType(TypeOf<AnimationCurve>(), context).ReadFields(&curve, value, context);
+    curve.rotations.clear();
+    if (curve.property != AnimatedProperty::Rotation) return;
+    for (const Vector4& key : curve.keys) curve.rotations.push_back(Euler(ValueOf(key)));
+  }
+};
 
 void AnimationClip::CheckRules(const AnimationClip& clip, ReadContext& context) {
   if (!(clip.length > 0.0f)) {

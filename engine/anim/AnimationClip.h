@@ -23,6 +23,8 @@ struct AnimationCurve {
   std::string path;
   AnimatedProperty property = AnimatedProperty::Position;
   std::vector<Vector4> keys;
+  // A rotation curve's keys turned into quaternions once, when the clip is read.
+  std::vector<Quaternion> rotations;
 
   Vector3 EvaluateVector(float time) const;
   Quaternion EvaluateRotation(float time) const;
