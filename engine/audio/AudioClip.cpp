@@ -140,6 +140,11 @@ std::shared_ptr<AudioClip> AudioClip::Read(std::string_view wav, std::string& er
   const std::size_t mixFrameBytes = sizeof(float) * kMixChannels;
   std::vector<float> mixed(static_cast<std::size_t>(convert.len_cvt) / mixFrameBytes *
                            kMixChannels);
+  // A frame or two at a rate above the mix's may resample to none.
+  if (mixed.empty()) {
+    error = "expected a sound long enough for one frame at " + std::to_string(kMixRate) + " Hz";
+    return nullptr;
+  }
   std::memcpy(mixed.data(), bytes.data(), mixed.size() * sizeof(float));
   return std::make_shared<AudioClip>(std::move(mixed));
 }
