@@ -26,7 +26,9 @@ void ReadMilliseconds(std::string_view name, std::chrono::milliseconds& target) 
 }  // namespace
 
 AnalyticsChannel::AnalyticsChannel(ChannelOptions options)
-    : queue_(options.queueFile, options.delivery.service, relay_),
+    : service_(options.delivery.service),
+      rules_(std::move(options.rules)),
+      queue_(options.queueFile, options.delivery.service, relay_),
       url_(std::move(options.url)),
       worker_(std::make_unique<DeliveryWorker>(queue_, relay_, std::move(options.format),
                                                std::move(options.delivery))) {
@@ -40,11 +42,13 @@ AnalyticsChannel::~AnalyticsChannel() {
 
 ChannelOptions AnalyticsChannel::FromSettings(std::string_view queueFileName, std::string url,
                                               std::string service,
-                                              std::unique_ptr<WireFormat> format) {
+                                              std::unique_ptr<WireFormat> format,
+                                              EventRules rules) {
   ChannelOptions options;
   options.queueFile = Engine::Current().config().dataDir / queueFileName;
   options.url = std::move(url);
   options.format = std::move(format);
+  options.rules = std::move(rules);
   options.delivery.service = std::move(service);
   ReadMilliseconds("analytics_retry_min_ms", options.delivery.retryMin);
   ReadMilliseconds("analytics_retry_max_ms", options.delivery.retryMax);
@@ -54,7 +58,15 @@ ChannelOptions AnalyticsChannel::FromSettings(std::string_view queueFileName, st
 }
 
 bool AnalyticsChannel::Enqueue(const nlohmann::json& event) {
-  if (!queue_.Append(DumpJson(event))) return false;
+  const std::string text = DumpJson(event);
+  if (const std::string broken = rules_ ? rules_(event, text) : std::string(); !broken.empty()) {
+    // Sent, it would only be refused, and a refusal can cost the valid events beside it.
+    Log::Error(service_ + " ERROR -> the service would refuse the event " + text + " (" + broken +
+               "); it is not sent");
+    queue_.CountUnsent(1);
+    return false;
+  }
+  if (!queue_.Append(text)) return false;
   worker_->Notify();
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,15 +17,22 @@
 
 namespace engine {
 
+// A service's published rules for one event, given with the JSON text it would be sent as:
+// empty when the service would take the event, else the rule the event breaks.
+using EventRules = std::function<std::string(const nlohmann::json& event, std::string_view text)>;
+
 struct ChannelOptions {
   std::filesystem::path queueFile;
   std::string url;  // empty: events stay queued
   std::unique_ptr<WireFormat> format;
+  EventRules rules;  // none: every event is queued
   DeliveryOptions delivery;
 };
 
-// Where an analytics client's events go: each finished event is appended to the client's
-// durable queue and delivered by the queue's own thread in the service's wire format.
+// Where an analytics client's events go: each finished event is held to the service's rules,
+// then appended to the client's durable queue and delivered by the queue's own thread in the
+// service's wire format. An event the service would refuse is never queued: it gets one error
+// line with the rule it breaks and is counted with the events the servers refused.
 class AnalyticsChannel {
  public:
   explicit AnalyticsChannel(ChannelOptions options);
@@ -37,9 +45,11 @@ class AnalyticsChannel {
   // the delivery timings the player program may set ("analytics_retry_min_ms",
   // "analytics_retry_max_ms", "analytics_timeout_ms", "analytics_shutdown_ms").
   static ChannelOptions FromSettings(std::string_view queueFileName, std::string url,
-                                     std::string service, std::unique_ptr<WireFormat> format);
+                                     std::string service, std::unique_ptr<WireFormat> format,
+                                     EventRules rules);
 
-  // Game thread. True once the event is durable.
+  // Game thread. True once the event is durable; false when the service would refuse it or the
+  // queue could not keep it.
   bool Enqueue(const nlohmann::json& event);
 
   void SetUrl(std::string url);
@@ -65,6 +75,8 @@ class AnalyticsChannel {
   const std::string& deviceId() const { return deviceId_; }
 
  private:
+  std::string service_;
+  EventRules rules_;
   LogRelay relay_;
   EventQueue queue_;
   std::string deviceId_;

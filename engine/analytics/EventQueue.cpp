@@ -17,6 +17,9 @@ constexpr std::string_view kBusyTimeout = "PRAGMA busy_timeout=250";
 constexpr int kAppendsPerCheckpoint = 256;
 constexpr std::string_view kRejectedKey = "rejected_events";
 constexpr std::string_view kSelectMeta = "SELECT value FROM meta WHERE key = ?1";
+constexpr std::string_view kAddToRejected =
+    "INSERT INTO meta(key, value) VALUES(?1, CAST(?2 AS TEXT)) "
+    "ON CONFLICT(key) DO UPDATE SET value = CAST(CAST(value AS INTEGER) + ?2 AS TEXT)";
 
 void Configure(SqliteDatabase& database) {
   for (std::string_view pragma : {kNoAutomaticCheckpoint, kBusyTimeout}) {
@@ -44,15 +47,14 @@ EventQueue::EventQueue(const std::filesystem::path& file, std::string_view servi
       relay_(relay),
       appendDatabase_(file, kSchema, service_),
       insert_(appendDatabase_.Prepare("INSERT INTO events(body) VALUES(?1)")),
+      addUnsent_(appendDatabase_.Prepare(kAddToRejected)),
       drainDatabase_(appendDatabase_, kSchema),
       selectOldest_(drainDatabase_.Prepare("SELECT id, body FROM events ORDER BY id LIMIT ?1")),
       deleteRange_(drainDatabase_.Prepare("DELETE FROM events WHERE id BETWEEN ?1 AND ?2")),
       deleteOldest_(drainDatabase_.Prepare(
           "DELETE FROM events WHERE id IN (SELECT id FROM events ORDER BY id LIMIT ?1)")),
       checkpoint_(drainDatabase_.Prepare("PRAGMA wal_checkpoint(PASSIVE)")),
-      addRejected_(drainDatabase_.Prepare(
-          "INSERT INTO meta(key, value) VALUES(?1, CAST(?2 AS TEXT)) "
-          "ON CONFLICT(key) DO UPDATE SET value = CAST(CAST(value AS INTEGER) + ?2 AS TEXT)")) {
+      addRejected_(drainDatabase_.Prepare(kAddToRejected)) {
   Configure(appendDatabase_);
   Configure(drainDatabase_);
   size_ = CountRows(drainDatabase_);
@@ -131,11 +133,19 @@ bool EventQueue::Remove(std::span<const QueuedEvent> batch) {
 }
 
 void EventQueue::CountRejected(std::size_t events) {
+  AddToRejected(addRejected_, events);
+}
+
+void EventQueue::CountUnsent(std::size_t events) {
+  AddToRejected(addUnsent_, events);
+}
+
+void EventQueue::AddToRejected(SqliteStatement& statement, std::size_t events) {
   const std::lock_guard lock(writeMutex_);
-  const SqliteStatement::Scope scope(addRejected_);
-  addRejected_.Bind(1, kRejectedKey);
-  addRejected_.Bind(2, static_cast<std::int64_t>(events));
-  if (addRejected_.Next() == SqliteStatement::Step::Failed) Fail("COUNT", addRejected_);
+  const SqliteStatement::Scope scope(statement);
+  statement.Bind(1, kRejectedKey);
+  statement.Bind(2, static_cast<std::int64_t>(events));
+  if (statement.Next() == SqliteStatement::Step::Failed) Fail("COUNT", statement);
 }
 
 std::optional<std::int64_t> EventQueue::RejectedIn(const std::filesystem::path& file) {

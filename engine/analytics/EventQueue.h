@@ -42,6 +42,9 @@ class EventQueue {
   // Game thread: small named values kept beside the events; empty when absent.
   std::string ReadMeta(std::string_view key);
   void WriteMeta(std::string_view key, std::string_view value);
+  // Game thread: adds to the same count as CountRejected events that were never queued because
+  // the server would have refused them.
+  void CountUnsent(std::size_t events);
 
   // Delivery thread; failures are posted to the relay.
   std::vector<QueuedEvent> ReadOldest(std::size_t limit);
@@ -63,6 +66,8 @@ class EventQueue {
 
  private:
   void Fail(std::string_view method, const SqliteStatement& statement);
+  // Adds `events` to the count through `statement`, one of the two connections' own.
+  void AddToRejected(SqliteStatement& statement, std::size_t events);
   // Called with the write mutex held, like every change of size_.
   void Forget(int removedRows);
 
@@ -75,6 +80,7 @@ class EventQueue {
   // The game thread's connection.
   SqliteDatabase appendDatabase_;
   SqliteStatement insert_;
+  SqliteStatement addUnsent_;
   // The delivery thread's connection.
   SqliteDatabase drainDatabase_;
   SqliteStatement selectOldest_;

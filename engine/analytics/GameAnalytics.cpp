@@ -7,6 +7,7 @@
 #include "engine/analytics/DeviceIdentity.h"
 #include "engine/analytics/EventProperties.h"
 #include "engine/analytics/GameAnalyticsFormat.h"
+#include "engine/analytics/GameAnalyticsRules.h"
 #include "engine/analytics/RandomId.h"
 #include "engine/core/Engine.h"
 
@@ -59,9 +60,9 @@ std::string InitBody() {
 
 GameAnalytics::GameAnalytics()
     : EngineService({FramePhase::EndOfFrame}),
-      channel_(AnalyticsChannel::FromSettings(kGameAnalyticsQueueFile, ConfiguredUrl(),
-                                              std::string(kService),
-                                              std::make_unique<GameAnalyticsFormat>(InitBody()))) {
+      channel_(AnalyticsChannel::FromSettings(
+          kGameAnalyticsQueueFile, ConfiguredUrl(), std::string(kService),
+          std::make_unique<GameAnalyticsFormat>(InitBody()), GameAnalyticsRuleBroken)) {
   channel_.UseDeviceId(DeviceUniqueIdentifier());
 }
 
@@ -83,7 +84,8 @@ std::string GameAnalytics::Initialize() {
   if (initialized_) return {};
   initialized_ = true;
   sessionId_ = NewRandomUuid();
-  sessionNumber_ = Count(kSessionCounter);
+  sessionNumber_ = NextCount(kSessionCounter);
+  KeepCount(kSessionCounter, sessionNumber_);
   sessionStartedAt_ = MillisecondsSinceEpoch();
   Queue("Initialize()", {{"category", "user"}});
   return {};
@@ -94,12 +96,15 @@ void GameAnalytics::NewBusinessEvent(std::string_view currency, std::int32_t amo
                                      std::string_view cartType) {
   // The transaction counter counts only what is sent.
   if (!Ready("NewBusinessEvent()")) return;
-  Queue("NewBusinessEvent()", {{"category", "business"},
-                               {"event_id", std::string(itemType) + ":" + std::string(itemId)},
-                               {"amount", amount},
-                               {"currency", currency},
-                               {"cart_type", cartType},
-                               {"transaction_num", Count(kTransactionCounter)}});
+  const std::int64_t transaction = NextCount(kTransactionCounter);
+  nlohmann::json event = {{"category", "business"},
+                          {"event_id", std::string(itemType) + ":" + std::string(itemId)},
+                          {"amount", amount},
+                          {"currency", currency},
+                          {"transaction_num", transaction}};
+  // The service's form leaves the cart type out where there is none.
+  if (!cartType.empty()) event["cart_type"] = cartType;
+  if (Queue("NewBusinessEvent()", std::move(event))) KeepCount(kTransactionCounter, transaction);
 }
 
 void GameAnalytics::NewAdEvent(AdAction action, AdType type, std::string_view sdkName,
@@ -134,12 +139,15 @@ nlohmann::json GameAnalytics::AdEvent(AdAction action, AdType type, std::string_
           {"ad_placement", placement}};
 }
 
-std::int64_t GameAnalytics::Count(std::string_view counter) {
+std::int64_t GameAnalytics::NextCount(std::string_view counter) {
   const std::string text = channel_.ReadMeta(counter);
   std::int64_t value = 0;
   std::from_chars(text.data(), text.data() + text.size(), value);
-  channel_.WriteMeta(counter, std::to_string(++value));
-  return value;
+  return value + 1;
+}
+
+void GameAnalytics::KeepCount(std::string_view counter, std::int64_t value) {
+  channel_.WriteMeta(counter, std::to_string(value));
 }
 
 bool GameAnalytics::Ready(std::string_view method) const {
@@ -147,8 +155,8 @@ bool GameAnalytics::Ready(std::string_view method) const {
   return initialized_;
 }
 
-void GameAnalytics::Queue(std::string_view method, nlohmann::json event) {
-  if (!Ready(method)) return;
+bool GameAnalytics::Queue(std::string_view method, nlohmann::json event) {
+  if (!Ready(method)) return false;
   const DeviceDescription& device = ThisDevice();
   event["v"] = 2;
   event["user_id"] = channel_.deviceId();
@@ -161,7 +169,7 @@ void GameAnalytics::Queue(std::string_view method, nlohmann::json event) {
   event["session_id"] = sessionId_;
   event["session_num"] = sessionNumber_;
   event["build"] = device.appVersion;
-  channel_.Enqueue(event);
+  return channel_.Enqueue(event);
 }
 
 }  // namespace engine

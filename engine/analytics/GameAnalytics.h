@@ -70,11 +70,13 @@ class GameAnalytics final : public EngineService {
  private:
   static nlohmann::json AdEvent(AdAction action, AdType type, std::string_view sdkName,
                                 std::string_view placement);
-  // The next value of a counter kept in the queue's file.
-  std::int64_t Count(std::string_view counter);
+  // The value after the one of a counter kept in the queue's file, and keeping it there.
+  std::int64_t NextCount(std::string_view counter);
+  void KeepCount(std::string_view counter, std::int64_t value);
   // False, with an error line, before Initialize.
   bool Ready(std::string_view method) const;
-  void Queue(std::string_view method, nlohmann::json event);
+  // True once the event is queued; false when the client is down or the service would refuse it.
+  bool Queue(std::string_view method, nlohmann::json event);
 
   AnalyticsChannel channel_;
   KeyedTimers timers_;

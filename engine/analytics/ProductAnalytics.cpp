@@ -2,6 +2,7 @@
 
 #include "engine/analytics/DeviceDescription.h"
 #include "engine/analytics/ProductAnalyticsFormat.h"
+#include "engine/analytics/ProductAnalyticsRules.h"
 #include "engine/analytics/RandomId.h"
 #include "engine/core/Engine.h"
 
@@ -21,9 +22,9 @@ constexpr std::string_view kOptOutMeta = "opted_out";
 
 ProductAnalytics::ProductAnalytics()
     : EngineService({FramePhase::EndOfFrame}),
-      channel_(AnalyticsChannel::FromSettings(kProductAnalyticsQueueFile, ConfiguredServerUrl(),
-                                              std::string(kService),
-                                              std::make_unique<ProductAnalyticsFormat>())),
+      channel_(AnalyticsChannel::FromSettings(
+          kProductAnalyticsQueueFile, ConfiguredServerUrl(), std::string(kService),
+          std::make_unique<ProductAnalyticsFormat>(), ProductAnalyticsRuleBroken)),
       optedOut_(channel_.ReadMeta(kOptOutMeta) == "1") {
   std::string deviceId = channel_.ReadMeta(kDeviceIdMeta);
   if (deviceId.empty()) {
