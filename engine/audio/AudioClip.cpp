@@ -41,11 +41,18 @@ std::uint32_t LittleEndian32(std::string_view bytes) {
 }
 
 // SDL sizes what it allocates for a chunk by the chunk's header, so every chunk must lie inside
-// the bytes really there. Empty when they do, or when the bytes are no RIFF file at all (SDL
+// the bytes really there. SDL also reads a file that starts at its "WAVE" mark, without the
+// RIFF header before it. Empty when the chunks fit, or when the bytes are no WAV at all (SDL
 // says so in its own words).
 std::string ChunkProblem(std::string_view wav) {
-  if (wav.size() < 12 || wav.substr(0, 4) != "RIFF" || wav.substr(8, 4) != "WAVE") return {};
-  for (std::size_t at = 12; at + 8 <= wav.size();) {
+  std::size_t at = 0;
+  if (wav.size() >= 12 && wav.starts_with("RIFF") && wav.substr(8, 4) == "WAVE")
+    at = 12;
+  else if (wav.starts_with("WAVE"))
+    at = 4;
+  else
+    return {};
+  while (at + 8 <= wav.size()) {
     const std::uint32_t size = LittleEndian32(wav.substr(at + 4, 4));
     const std::size_t there = wav.size() - at - 8;
     if (size > there)

@@ -77,7 +77,13 @@ INSTANTIATE_TEST_SUITE_P(
         FuzzedFile{"wav-one-frame-resamples-to-none.wav", "audio/x.wav", kSpeaker,
                    "CONTENT ERROR -> scenes/s.json /objects/0/components/0/fields/clip/clip: "
                    "expected a WAV file that can be played (audio/x.wav: expected a sound long "
-                   "enough for one frame at 44100 Hz)"}),
+                   "enough for one frame at 44100 Hz)"},
+        // No RIFF header, which SDL does without, and a data chunk that claims 2.9 GB: SDL
+        // allocated what it claimed.
+        FuzzedFile{"wav-without-riff-header-claims-3-gb.wav", "audio/x.wav", kSpeaker,
+                   "CONTENT ERROR -> scenes/s.json /objects/0/components/0/fields/clip/clip: "
+                   "expected a WAV file that can be played (audio/x.wav: expected chunks inside "
+                   "the file (\"data\" says 3036676496 bytes, 401 follow))"}),
     [](const auto& info) {
       std::string name = info.param.fixture;
       std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
