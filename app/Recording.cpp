@@ -1,8 +1,11 @@
 #include "app/Recording.h"
 
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <system_error>
+
+#include "engine/content/JsonText.h"
 
 namespace korvandel {
 
@@ -41,7 +44,11 @@ std::optional<Recording> ReadRecording(const std::filesystem::path& file, std::s
     error = "cannot read the recording " + file.string();
     return std::nullopt;
   }
-  const nlohmann::json document = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // Parsed as all JSON from outside is, with its depth bounded: past it, no recording.
+  engine::JsonProblem problem;
+  const nlohmann::json document =
+      engine::ParseJson(text, engine::JsonComments::Refused, problem).value_or(nullptr);
   const auto isInteger = [&](const char* key) {
     return document.contains(key) && document[key].is_number_integer();
   };
