@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/JsonText.h"
+
 namespace engine {
 namespace {
 
@@ -14,7 +16,8 @@ constexpr double kLatestTimestamp = 253402300799.0;
 
 GameAnalyticsInit ReadGameAnalyticsInit(std::string_view answer) {
   GameAnalyticsInit init;
-  const nlohmann::json body = nlohmann::json::parse(answer, nullptr, false);
+  JsonProblem ignored;
+  const nlohmann::json body = ParseJson(answer, JsonComments::Refused, ignored).value_or(nullptr);
   if (!body.is_object()) return init;
   const auto enabled = body.find("enabled");
   if (enabled == body.end() || !enabled->is_boolean()) return init;

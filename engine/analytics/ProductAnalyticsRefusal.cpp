@@ -4,6 +4,8 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/JsonText.h"
+
 namespace engine {
 namespace {
 
@@ -40,7 +42,8 @@ bool BlamesTheKey(std::string text) {
 
 ProductAnalyticsRefusal ReadProductAnalyticsRefusal(std::string_view answer) {
   ProductAnalyticsRefusal refusal;
-  const nlohmann::json body = nlohmann::json::parse(answer, nullptr, false);
+  JsonProblem ignored;
+  const nlohmann::json body = ParseJson(answer, JsonComments::Refused, ignored).value_or(nullptr);
   if (!body.is_object()) return refusal;
   if (const auto error = body.find("error"); error != body.end() && error->is_string())
     refusal.error = error->get<std::string>();
