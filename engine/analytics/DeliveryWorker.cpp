@@ -187,6 +187,8 @@ DeliveryWorker::Attempt DeliveryWorker::Follow(const DeliveryTarget& target,
     }
     case Action::DropSome:
       return DropNamed(target, part, verdict);
+    case Action::Kept:
+      return Settle(part, verdict);
     case Action::Split:
       // The halves go out one after the other, down to the event at fault, so a bad event
       // costs only itself.
@@ -227,6 +229,22 @@ DeliveryWorker::Attempt DeliveryWorker::DropNamed(const DeliveryTarget& target,
     return Follow(target, part, WireVerdict::Of(Action::Split, verdict.problem));
   if (rest.empty()) return Attempt::Sent;
   return Send(target, rest);
+}
+
+DeliveryWorker::Attempt DeliveryWorker::Settle(std::span<const QueuedEvent> part,
+                                               const WireVerdict& verdict) {
+  const Attempt attempt = Forget(part);
+  // An answer that does not say how many it refused may have refused them all.
+  const std::size_t refused = std::min(verdict.refusedCount.value_or(part.size()), part.size());
+  queue_.CountRejected(refused);
+  relay_.Post(
+      LogLevel::Error,
+      options_.service + " ERROR -> " + Events(part.size()) + " sent, " +
+          (verdict.refusedCount ? std::to_string(refused) : std::string("an unknown number")) +
+          " failed validation (" + verdict.problem + "); the batch is not sent again");
+  delivered_ += part.size() - refused;
+  rejected_ += refused;
+  return attempt;
 }
 
 DeliveryWorker::Attempt DeliveryWorker::Drop(std::span<const QueuedEvent> part,

@@ -45,7 +45,9 @@ struct DeliveryStats {
 // format, and removes them only once a server has accepted them. Events the server names as
 // invalid are dropped on their own; a batch refused as too large, or as invalid without saying
 // where, is sent again in halves, down to single events, so only an event the server refuses
-// on its own is lost. Waits between attempts run on the game's clock, which the game thread
+// on its own is lost; where the service keeps a batch's valid events and refuses only the others
+// (its format says so), the batch goes once and no more. Waits between attempts run on the
+// game's clock, which the game thread
 // hands over every frame. Without an address or a key it holds everything. It touches nothing
 // but the queue, its poster and the relay; every public method is for the game thread.
 class DeliveryWorker {
@@ -86,6 +88,8 @@ class DeliveryWorker {
                  const WireVerdict& verdict);
   // Drops events a server refused, with a line and in the counts.
   Attempt Drop(std::span<const QueuedEvent> part, const std::string& problem);
+  // Lets go of a batch whose valid events the server kept, counting the ones it refused.
+  Attempt Settle(std::span<const QueuedEvent> part, const WireVerdict& verdict);
   Attempt DropNamed(const DeliveryTarget& target, std::span<const QueuedEvent> part,
                     const WireVerdict& verdict);
   // Takes a batch the server is done with out of the queue.

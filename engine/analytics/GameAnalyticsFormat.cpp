@@ -7,6 +7,7 @@
 #include "engine/analytics/BodySignature.h"
 #include "engine/analytics/EventProperties.h"
 #include "engine/analytics/GameAnalyticsInit.h"
+#include "engine/analytics/GameAnalyticsRefusal.h"
 #include "engine/analytics/GzipBody.h"
 
 namespace engine {
@@ -60,7 +61,14 @@ WireVerdict GameAnalyticsFormat::Judge(const DeliveryTarget& /*target*/, const P
   // A key or secret that is wrong now stays wrong for the session; the events wait for one
   // that is right.
   if (result.status == 401) return WireVerdict::Of(Action::Hold, kRefusedCredentials);
-  return VerdictOfStatus(result);
+  WireVerdict verdict = VerdictOfStatus(result);
+  // The service stores the valid events of a batch it answers with 400 and lists the others,
+  // and its own SDK takes the batch as sent: sending any of it again would count it twice.
+  if (result.status == 400) {
+    verdict.action = Action::Kept;
+    verdict.refusedCount = GameAnalyticsRefusedCount(result.answer);
+  }
+  return verdict;
 }
 
 HttpRequest GameAnalyticsFormat::Signed(const DeliveryTarget& target, std::string_view route,

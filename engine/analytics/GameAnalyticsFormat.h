@@ -11,7 +11,8 @@ namespace engine {
 // now and what its clock shows; the events then go to POST {address}/v2/{game key}/events as a
 // JSON array, their "client_ts" moved onto the service's clock. Every body is gzip-compressed
 // and signed: "Authorization" is the base64 HMAC-SHA256 of the exact bytes sent, keyed with
-// the game's secret key.
+// the game's secret key. A 400 is final for its batch: the service has stored the valid events
+// and refused the rest.
 class GameAnalyticsFormat final : public WireFormat {
  public:
   // `initBody`: what the init call tells the service about the device and the build.

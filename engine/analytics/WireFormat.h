@@ -27,6 +27,9 @@ struct WireVerdict {
   enum class Action {
     Delivered,  // the batch is the server's
     DropSome,   // the server named events it will never take: those go, the rest go again
+    // The server kept the valid events and refused the others for good: the batch is done
+    // with, and none of it goes again (its events carry no id, so a copy would count twice).
+    Kept,
     Split,      // send it again in halves (too large, or invalid without saying where)
     Drop,       // sending it again cannot help
     Retry,      // keep it and try again later
@@ -43,10 +46,12 @@ struct WireVerdict {
   Action action = Action::Retry;
   std::string problem;                         // for the log: never the body or a secret
   std::map<std::size_t, std::string> refused;  // DropSome: index in the batch -> why
+  std::optional<std::size_t> refusedCount;     // Kept: how many it refused, if it said
   std::optional<std::chrono::milliseconds> retryAfter;
 };
 
-// The sorting every service shares: 2xx delivered; 400 and 413 split; other 4xx dropped;
+// The sorting every service shares (a format may sort some answers its own way): 2xx
+// delivered; 400 and 413 split; other 4xx dropped;
 // 408, 429, 5xx and transfer errors retried after what the server asked for.
 WireVerdict VerdictOfStatus(const PostResult& result);
 

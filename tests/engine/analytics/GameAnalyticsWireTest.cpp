@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/analytics/BodySignature.h"
 #include "engine/analytics/GameAnalyticsInit.h"
+#include "engine/analytics/GameAnalyticsRefusal.h"
 #include "engine/analytics/GzipBody.h"
 #include "engine/analytics/RandomId.h"
 
@@ -40,6 +44,21 @@ TEST(GameAnalyticsInitTest, ReadsTheFlagAndTheServersClockAndNothingElse) {
     EXPECT_EQ(init.enabled, c.enabled);
     EXPECT_EQ(init.serverTs, c.serverTs);
   }
+}
+
+TEST(GameAnalyticsRefusalTest, CountsTheEventsA400ListsAndNothingElse) {
+  const std::vector<std::pair<std::string, std::optional<std::size_t>>> cases = {
+      {R"([{"event":{"category":"ads"},"errors":[{"error_type":"not_in_enum","path":"/ad_action"}]}])",
+       1},
+      {R"([{"errors":[]},{"errors":[]},{"errors":[]}])", 3},
+      {"[]", 0},
+      {R"({"errors":[{"path":"/ad_action"}]})", std::nullopt},
+      {"<html>Bad request</html>", std::nullopt},
+      {"", std::nullopt},
+      {std::string("[\"\xff\"]"), std::nullopt},
+  };
+  for (const auto& [answer, count] : cases)
+    EXPECT_EQ(GameAnalyticsRefusedCount(answer), count) << answer;
 }
 
 std::string Gunzip(const std::string& bytes) {
