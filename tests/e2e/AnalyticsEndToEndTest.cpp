@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/analytics/GameAnalytics.h"
+#include "engine/analytics/ProductAnalytics.h"
 #include "tests/e2e/Process.h"
 #include "tests/engine/analytics/AnalyticsTestServer.h"
 #include "tests/engine/analytics/GameAnalyticsTestServer.h"
 #include "tests/engine/analytics/ProductAnalyticsChecks.h"
+#include "tests/engine/analytics/QueuedEvents.h"
 #include "tests/support/TempDir.h"
 
 namespace korvandel::testing {
@@ -94,6 +97,44 @@ TEST(AnalyticsEndToEndTest, AHeadlessRunReportsItsSessionToBothServicesInTheirFo
   EXPECT_EQ(game.accepted("user").size(), 1u);
   ASSERT_EQ(game.accepted("session_end").size(), 1u);
   EXPECT_GE(game.accepted("session_end")[0]["length"].get<std::int64_t>(), 0);
+}
+
+// A minute of the built-in player's game against collectors that keep the services' documented
+// rules: every event arrives, none is refused (by a collector, or by the game as one a collector
+// would refuse), none arrives twice, and each service hears of the session once.
+TEST(AnalyticsEndToEndTest, AMinuteOfPlayIsTakenWholeByBothServices) {
+  TempDir data;
+  AnalyticsTestServer product;
+  product.AnswerBy([](const nlohmann::json& events) { return CheckedLikeTheService(events, 100); });
+  GameAnalyticsTestServer game("e2e-game-key", "e2e-secret");
+  const ProcessResult run = RunGameBinary(
+      {"--headless", "--autoplay", "--seconds", "60", "--seed", "7", "--data-dir", data.path(),
+       "--analytics-url", product.url()},
+      {"KORVANDEL_GAME_ANALYTICS_URL=" + game.url(), "KORVANDEL_GAME_ANALYTICS_KEY=e2e-game-key",
+       "KORVANDEL_GAME_ANALYTICS_SECRET=e2e-secret"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err.find("would refuse"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("ANALYTICS ERROR"), std::string::npos) << run.err;
+
+  for (const auto& batch : product.batches()) EXPECT_EQ(batch.status, 200) << batch.body.dump();
+  EXPECT_EQ(product.acceptedTwice(), 0u);
+  EXPECT_EQ(product.accepted("session_start").size(), 1u);
+  EXPECT_EQ(product.accepted("[client] session start").size(), 1u);
+  EXPECT_GE(product.accepted("level_started").size(), 2u) << "a minute holds several attempts";
+
+  EXPECT_TRUE(game.refusals().empty()) << game.refusals().front();
+  EXPECT_EQ(game.storedTwice(), 0u);
+  EXPECT_EQ(game.accepted("user").size(), 1u);
+  EXPECT_EQ(game.accepted("session_end").size(), 1u);
+  EXPECT_FALSE(game.accepted("ads").empty()) << "the banner and an interstitial were shown";
+
+  for (const char* queue : {engine::kProductAnalyticsQueueFile, engine::kGameAnalyticsQueueFile})
+    EXPECT_TRUE(engine::testing::QueuedEvents(data.path() / queue).empty()) << queue;
+  const ProcessResult printed = RunGameBinary({"--print-state", "--data-dir", data.path()});
+  ASSERT_EQ(printed.exitCode, 0) << printed.err;
+  const nlohmann::json state = nlohmann::json::parse(printed.out);
+  EXPECT_FALSE(state.contains("analytics_rejected_events"));
+  EXPECT_FALSE(state.contains("game_analytics_rejected_events"));
 }
 
 // What the servers refused and the game dropped stays countable after the run.

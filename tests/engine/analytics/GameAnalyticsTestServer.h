@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,15 +70,18 @@ class GameAnalyticsTestServer {
     for (const auto& [request, event] : stored_) events.push_back(event);
     return events;
   }
-  // The stored events that had been stored already from an earlier request: posted again, and
-  // counted again by the service.
+  // The events stored again after a 400 whose batch had them stored already: the answer told
+  // the client the batch was done with, so these were posted twice and count twice. (Events
+  // carry no id, and two events of one second can be alike; only a copy after a refusal is
+  // known to be one.)
   std::size_t storedTwice() const {
     const std::lock_guard lock(mutex_);
-    std::map<std::string, std::size_t> firstRequest;
+    std::set<std::string> keptFromRefused;
     std::size_t twice = 0;
     for (const auto& [request, event] : stored_) {
-      const auto [seen, fresh] = firstRequest.emplace(event.dump(), request);
-      if (!fresh && seen->second != request) ++twice;
+      const std::string text = event.dump();
+      if (keptFromRefused.contains(text)) ++twice;
+      if (requests_[request].status == 400) keptFromRefused.insert(text);
     }
     return twice;
   }
