@@ -1,6 +1,7 @@
 #include "engine/ads/HouseAds.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/content/ContentError.h"
 #include "engine/content/JsonFile.h"
@@ -20,7 +21,9 @@ float ReadSeconds(const nlohmann::json& entry, const char* key, float fallback,
                   const std::string& file, const std::string& place) {
   if (!entry.contains(key)) return fallback;
   const nlohmann::json& value = entry[key];
-  if (!value.is_number() || value.get<float>() < 0.0f)
+  // Past float range a run would never end.
+  if (!value.is_number() || !(value.get<double>() >= 0.0) ||
+      value.get<double>() > std::numeric_limits<float>::max())
     throw ContentError(file, place + "/" + key, "a number of seconds, 0 or more");
   return value.get<float>();
 }

@@ -1,5 +1,8 @@
 #include "engine/physics/PhysicsSettings.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/content/ContentError.h"
@@ -17,7 +20,11 @@ Vector3 ReadGravity(const nlohmann::json& value) {
   Vector3 gravity;
   for (int axis = 0; axis < 3; ++axis) {
     if (!value[axis].is_number()) throw ContentError(kFile, "/gravity", kExpected);
-    gravity[axis] = value[axis].get<float>();
+    // A number past float range would make an infinite pull, and every body would fly off.
+    const double component = value[axis].get<double>();
+    if (!(std::abs(component) <= std::numeric_limits<float>::max()))
+      throw ContentError(kFile, "/gravity/" + std::to_string(axis), "a number a float can hold");
+    gravity[axis] = static_cast<float>(component);
   }
   return gravity;
 }
@@ -28,7 +35,10 @@ void ReadIgnoredPairs(const nlohmann::json& value, LayerMatrix& layers) {
   for (std::size_t i = 0; i < value.size(); ++i) {
     const nlohmann::json& pair = value[i];
     const auto layerAt = [&](std::size_t k) {
-      return pair[k].is_number_integer() ? pair[k].get<int>() : -1;
+      // Read wide, so that 2^32 is no layer 0.
+      return pair[k].is_number_integer() && pair[k].get<std::int64_t>() == pair[k].get<int>()
+                 ? pair[k].get<int>()
+                 : -1;
     };
     if (!pair.is_array() || pair.size() != 2 || !LayerMatrix::Valid(layerAt(0)) ||
         !LayerMatrix::Valid(layerAt(1)))
