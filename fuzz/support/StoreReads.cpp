@@ -19,12 +19,6 @@ using game::Saves;
   std::abort();
 }
 
-void PrintStateAsJson(const std::filesystem::path& dataDir) {
-  // dump() throws on anything that JSON cannot carry (text that is not UTF-8, say).
-  const std::string printed = korvandel::PrintedStateJson(dataDir).dump();
-  if (!nlohmann::json::accept(printed)) Stop("--print-state printed no JSON: " + printed);
-}
-
 template <typename T, typename Load, typename Save>
 void RoundTrip(std::string_view key, T defaultValue, T next, Load load, Save save) {
   load(key, defaultValue);
@@ -33,6 +27,12 @@ void RoundTrip(std::string_view key, T defaultValue, T next, Load load, Save sav
 }
 
 }  // namespace
+
+void PrintStateAsJson(const std::filesystem::path& dataDir) {
+  // dump() throws on anything that JSON cannot carry (text that is not UTF-8, say).
+  const std::string printed = korvandel::PrintedStateJson(dataDir).dump();
+  if (!nlohmann::json::accept(printed)) Stop("--print-state printed no JSON: " + printed);
+}
 
 void QuietStoreLog() {
   // Reproducing one input, the lines help: KORVANDEL_FUZZ_LOG=1 keeps them.

@@ -9,6 +9,10 @@ namespace fuzz {
 // KORVANDEL_FUZZ_LOG set (to reproduce one input) the lines are printed.
 void QuietStoreLog();
 
+// Reads a data folder as --print-state does, stopping the fuzzer (abort) unless what it prints
+// is valid JSON.
+void PrintStateAsJson(const std::filesystem::path& dataDir);
+
 // Reads a data folder the two ways the game does, stopping the fuzzer (abort) where a promise
 // of the stores breaks:
 // - `--print-state`: read-only, and what it prints is valid JSON;
