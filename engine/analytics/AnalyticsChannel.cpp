@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "engine/analytics/EventProperties.h"
+#include "engine/analytics/ShutdownDeadline.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -54,6 +55,7 @@ ChannelOptions AnalyticsChannel::FromSettings(std::string_view queueFileName, st
   ReadMilliseconds("analytics_retry_max_ms", options.delivery.retryMax);
   ReadMilliseconds("analytics_timeout_ms", options.delivery.requestTimeout);
   ReadMilliseconds("analytics_shutdown_ms", options.delivery.shutdownGrace);
+  options.delivery.shutdown = RunShutdown::Deadline();
   return options;
 }
 

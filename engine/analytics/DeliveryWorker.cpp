@@ -7,7 +7,6 @@
 namespace engine {
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
 using Action = WireVerdict::Action;
 
 std::string Events(std::size_t count) {
@@ -23,10 +22,11 @@ DeliveryWorker::DeliveryWorker(EventQueue& queue, LogRelay& relay,
       format_(std::move(format)),
       options_(std::move(options)),
       poster_(options_.requestTimeout),
+      shutdown_(options_.shutdown ? options_.shutdown : std::make_shared<ShutdownDeadline>()),
       thread_([this] { Run(); }) {}
 
 DeliveryWorker::~DeliveryWorker() {
-  abandonAt_ = (SteadyClock::now() + options_.shutdownGrace).time_since_epoch().count();
+  shutdown_->Start(options_.shutdownGrace);
   stopRequested_ = true;
   {
     const std::lock_guard lock(mutex_);
@@ -283,7 +283,7 @@ void DeliveryWorker::Drain(const DeliveryTarget& target) {
 }
 
 bool DeliveryWorker::ShouldAbandon() const {
-  return stopRequested_ && SteadyClock::now().time_since_epoch().count() >= abandonAt_;
+  return stopRequested_ && shutdown_->Passed();
 }
 
 void DeliveryWorker::Note(std::string text) {

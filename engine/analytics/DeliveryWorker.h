@@ -14,6 +14,7 @@
 
 #include "engine/analytics/EventQueue.h"
 #include "engine/analytics/HttpPoster.h"
+#include "engine/analytics/ShutdownDeadline.h"
 #include "engine/analytics/WireFormat.h"
 
 namespace engine {
@@ -32,6 +33,9 @@ struct DeliveryOptions {
   // How long a stopping worker may go on delivering what is queued (also a request already
   // in flight) before it gives up; what it could not send stays queued for the next run.
   std::chrono::milliseconds shutdownGrace{2000};
+  // The moment shared with the other workers of the run, which the first of them to stop sets
+  // (see ShutdownDeadline); none: the worker keeps a moment of its own.
+  std::shared_ptr<ShutdownDeadline> shutdown;
 };
 
 struct DeliveryStats {
@@ -54,7 +58,7 @@ class DeliveryWorker {
  public:
   DeliveryWorker(EventQueue& queue, LogRelay& relay, std::unique_ptr<WireFormat> format,
                  DeliveryOptions options);
-  // Delivers what it can within the shutdown grace, then joins the thread.
+  // Delivers what it can until the run's shutdown deadline, then joins the thread.
   ~DeliveryWorker();
   DeliveryWorker(const DeliveryWorker&) = delete;
   DeliveryWorker& operator=(const DeliveryWorker&) = delete;
@@ -116,7 +120,7 @@ class DeliveryWorker {
 
   std::atomic<bool> verbose_{false};
   std::atomic<bool> stopRequested_{false};
-  std::atomic<std::chrono::steady_clock::rep> abandonAt_{0};
+  const std::shared_ptr<ShutdownDeadline> shutdown_;
   std::atomic<std::int64_t> gameNow_{0};
   std::atomic<std::int64_t> retryAt_{-1};  // game milliseconds; -1 while nothing waits
   std::atomic<std::uint64_t> delivered_{0};

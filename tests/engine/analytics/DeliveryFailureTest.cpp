@@ -1,5 +1,11 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -11,8 +17,10 @@
 #include <vector>
 
 #include "engine/analytics/EventQueue.h"
+#include "engine/analytics/GameAnalytics.h"
 #include "engine/analytics/HttpPoster.h"
 #include "engine/analytics/ProductAnalytics.h"
+#include "engine/analytics/ShutdownDeadline.h"
 #include "tests/engine/analytics/AnalyticsTestServer.h"
 #include "tests/engine/analytics/QueuedEvents.h"
 #include "tests/engine/analytics/RunUntil.h"
@@ -250,21 +258,96 @@ TEST(DeliveryFailureTest, ASlowServerNeverHoldsUpTheGame) {
   ASSERT_TRUE(RunUntil(game, [&] { return client.deliveryStats().delivered == 31; }));
 }
 
+// The run's shutdown clock, in place of the real one: it moves one millisecond each time it is
+// read, so it shows how long a shutdown went on waiting, however busy the machine.
+struct SteppingClock {
+  std::chrono::steady_clock::time_point operator()() const {
+    return std::chrono::steady_clock::time_point(std::chrono::milliseconds(++*read));
+  }
+  std::int64_t milliseconds() const { return read->load(); }
+  std::shared_ptr<std::atomic<std::int64_t>> read = std::make_shared<std::atomic<std::int64_t>>(0);
+};
+
+constexpr std::int64_t kShutdownGrace = 50;
+// A shutdown reads the clock once to start its count and once after giving up.
+constexpr std::int64_t kShutdownReadsBeyondTheGrace = 3;
+
+// A game on `data` whose product analytics delivers to `url` (with the `more` settings besides)
+// and whose services give up `kShutdownGrace` after the quit, on `clock`.
+std::unique_ptr<TestEngine> GameWithShutdownClock(
+    const TempDir& data, const std::string& url, const SteppingClock& clock,
+    const std::map<std::string, std::string>& more = {}) {
+  auto settings = DeliverySettings(url);
+  settings.insert(more.begin(), more.end());
+  settings["analytics_shutdown_ms"] = std::to_string(kShutdownGrace);
+  auto game =
+      std::make_unique<TestEngine>(TestEngineOptions{.dataDir = data.path(), .settings = settings});
+  Engine::Current().Service<RunShutdown>(clock);
+  return game;
+}
+
 TEST(DeliveryFailureTest, ShuttingDownDoesNotWaitForAStuckServer) {
   AnalyticsTestServer server;
   server.Hold();
   TempDir data;
-  auto settings = DeliverySettings(server.url());
-  settings["analytics_shutdown_ms"] = "50";
-  auto game =
-      std::make_unique<TestEngine>(TestEngineOptions{.dataDir = data.path(), .settings = settings});
+  const SteppingClock clock;
+  auto game = GameWithShutdownClock(data, server.url(), clock);
   StartClient().LogEvent("stuck");
   ASSERT_TRUE(RunUntil(*game, [&] { return server.held() == 1; }));
   game.reset();  // returns although the request never got an answer
 
+  EXPECT_GE(clock.milliseconds(), kShutdownGrace) << "the request had its grace";
+  EXPECT_LE(clock.milliseconds(), kShutdownGrace + kShutdownReadsBeyondTheGrace)
+      << "and not a moment more";
   EXPECT_EQ(QueuedEventNames(data.path() / kProductAnalyticsQueueFile),
             std::vector<std::string>{"stuck"})
       << "an event without an answer stays for the next run";
+}
+
+// A server that takes connections and never answers: the kernel accepts them for it.
+class SilentServer {
+ public:
+  SilentServer() {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(socket_, 16);
+    getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentServer() { close(socket_); }
+  SilentServer(const SilentServer&) = delete;
+  SilentServer& operator=(const SilentServer&) = delete;
+
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  int socket_ = socket(AF_INET, SOCK_STREAM, 0);
+  int port_ = 0;
+};
+
+// Both services waiting for servers that never answer share the one grace: quitting takes it
+// once, not once per service.
+TEST(DeliveryFailureTest, ServicesThatAreStuckTogetherShareOneGrace) {
+  const SilentServer product;
+  const SilentServer collector;
+  TempDir data;
+  const SteppingClock clock;
+  auto game = GameWithShutdownClock(data, product.url() + "/events", clock,
+                                    {{"game_analytics_url", collector.url()},
+                                     {"game_analytics_key", "stuck-game-key"},
+                                     {"game_analytics_secret", "stuck-secret"}});
+  StartClient().LogEvent("stuck");
+  ASSERT_EQ(GameAnalytics::Instance().Initialize(), "");
+  game->RunFrames(10);
+  game.reset();
+
+  EXPECT_GE(clock.milliseconds(), kShutdownGrace);
+  EXPECT_LE(clock.milliseconds(), kShutdownGrace + 2 * kShutdownReadsBeyondTheGrace);
+  EXPECT_EQ(QueuedEventNames(data.path() / kProductAnalyticsQueueFile),
+            std::vector<std::string>{"stuck"});
 }
 
 TEST(DeliveryFailureTest, TheProjectKeyNeverReachesTheLog) {
