@@ -66,12 +66,20 @@ bool EventQueue::Append(std::string_view body) {
     const SqliteStatement::Scope scope(insert_);
     insert_.Bind(1, body);
     if (insert_.Next() == SqliteStatement::Step::Failed) {
-      LogStoreError(service_, "APPEND", insert_.failure());
+      // A full disk refuses every event after the first: one line says it for all of them.
+      if (lostAppends_++ == 0)
+        LogStoreError(service_, "APPEND", insert_.failure(),
+                      "; the events are lost until it can be written again");
       return false;
     }
     ++size_;
   }
   ++appendsSinceCheckpoint_;
+  if (lostAppends_ > 0) {
+    Log::Info(service_ + " -> its file takes events again; " + std::to_string(lostAppends_) +
+              " were lost");
+    lostAppends_ = 0;
+  }
   return true;
 }
 

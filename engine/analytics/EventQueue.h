@@ -37,7 +37,8 @@ class EventQueue {
   EventQueue(const EventQueue&) = delete;
   EventQueue& operator=(const EventQueue&) = delete;
 
-  // Game thread. False (and one error line) when the row could not be written.
+  // Game thread. False when the row could not be written: the first of a run of such failures
+  // writes one error line, and the next append that is written says how many were lost.
   bool Append(std::string_view body);
   // Game thread: small named values kept beside the events; empty when absent.
   std::string ReadMeta(std::string_view key);
@@ -76,6 +77,7 @@ class EventQueue {
   std::mutex writeMutex_;
   std::atomic<std::size_t> size_{0};
   std::atomic<int> appendsSinceCheckpoint_{0};
+  int lostAppends_ = 0;  // the game thread's: appends refused since the last one written
 
   // The game thread's connection.
   SqliteDatabase appendDatabase_;

@@ -10,6 +10,7 @@
 #include "tests/engine/analytics/AnalyticsTestServer.h"
 #include "tests/engine/analytics/QueuedEvents.h"
 #include "tests/engine/analytics/RunUntil.h"
+#include "tests/engine/store/StoreTestFiles.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestEngine.h"
 
@@ -105,6 +106,36 @@ TEST(QueueDurabilityTest, AFullQueueDropsTheOldestAndCountsThem) {
   EXPECT_EQ(log.errors(), std::vector<std::string>{
                               "CAPPED ERROR -> the queue is full (5 events), the oldest are being "
                               "dropped"});
+}
+
+// The disk fills up under the queue: the events that cannot be kept cost one line between them,
+// not one each, the game plays on, and once there is room the queue keeps events again.
+TEST(QueueDurabilityTest, AFullDiskCostsOneLineAndTheGamePlaysOn) {
+  TestEngine game;
+  ProductAnalytics& client = ProductAnalytics::Instance();
+  ASSERT_EQ(client.Initialize(kKey), "");
+  client.LogEvent("before");
+  const std::filesystem::path file = game.dataDir() / kProductAnalyticsQueueFile;
+  LogCapture log;
+  {
+    const FileSizeLimit full(std::max(std::filesystem::file_size(file),
+                                      std::filesystem::file_size(file.string() + "-wal")));
+    for (int i = 0; i < 20; ++i) {
+      client.LogEvent("lost_" + std::to_string(i), {{"n", i}});
+      game.Frame();
+    }
+  }
+  ASSERT_EQ(log.errors().size(), 1u);
+  EXPECT_TRUE(log.errors()[0].starts_with("PRODUCT ANALYTICS QUEUE APPEND ERROR -> "))
+      << log.errors()[0];
+  EXPECT_TRUE(log.errors()[0].ends_with("; the events are lost until it can be written again"))
+      << log.errors()[0];
+
+  client.LogEvent("after");
+  game.Frame();
+  EXPECT_EQ(QueuedEventNames(file), (std::vector<std::string>{"before", "after"}));
+  ASSERT_EQ(log.infos().size(), 1u);
+  EXPECT_EQ(log.infos()[0], "PRODUCT ANALYTICS QUEUE -> its file takes events again; 20 were lost");
 }
 
 }  // namespace
