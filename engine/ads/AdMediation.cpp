@@ -58,7 +58,7 @@ const char* ToString(AdMediation::UnitState state) {
 }
 
 AdMediation::AdMediation()
-    : EngineService({FramePhase::AfterTimers}),
+    : EngineService({FramePhase::AfterTimers}, ServiceOrder::Ads),
       disabled_(FindSetting(kNoAdsSetting).has_value()),
       failureRate_(FailureRateSetting()) {}
 

@@ -59,7 +59,7 @@ std::string InitBody() {
 }  // namespace
 
 GameAnalytics::GameAnalytics()
-    : EngineService({FramePhase::EndOfFrame}),
+    : EngineService({FramePhase::EndOfFrame}, ServiceOrder::GameAnalytics),
       channel_(AnalyticsChannel::FromSettings(
           kGameAnalyticsQueueFile, ConfiguredUrl(), std::string(kService),
           std::make_unique<GameAnalyticsFormat>(InitBody()), GameAnalyticsRuleBroken)) {

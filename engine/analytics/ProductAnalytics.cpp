@@ -21,7 +21,7 @@ constexpr std::string_view kOptOutMeta = "opted_out";
 }  // namespace
 
 ProductAnalytics::ProductAnalytics()
-    : EngineService({FramePhase::EndOfFrame}),
+    : EngineService({FramePhase::EndOfFrame}, ServiceOrder::ProductAnalytics),
       channel_(AnalyticsChannel::FromSettings(
           kProductAnalyticsQueueFile, ConfiguredServerUrl(), std::string(kService),
           std::make_unique<ProductAnalyticsFormat>(), ProductAnalyticsRuleBroken)),

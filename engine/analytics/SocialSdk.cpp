@@ -15,7 +15,8 @@ constexpr const char* kOwnAppId = "korvandel";
 }  // namespace
 
 SocialSdk::SocialSdk()
-    : EngineService({FramePhase::Input}), appId_(FindSetting(kAppIdSetting).value_or(kOwnAppId)) {}
+    : EngineService({FramePhase::Input}, ServiceOrder::SocialSdk),
+      appId_(FindSetting(kAppIdSetting).value_or(kOwnAppId)) {}
 
 SocialSdk& SocialSdk::Instance() {
   return Engine::Current().Service<SocialSdk>();

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-AnimatorService::AnimatorService() : EngineService({FramePhase::Animation}) {}
+AnimatorService::AnimatorService()
+    : EngineService({FramePhase::Animation}, ServiceOrder::Animators) {}
 
 void AnimatorService::Add(Animator& animator) {
   Remove(animator);

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-CameraRig::CameraRig() : EngineService({FramePhase::AfterLateUpdate}) {}
+CameraRig::CameraRig() : EngineService({FramePhase::AfterLateUpdate}, ServiceOrder::Camera) {}
 
 void CameraRig::Add(VirtualCamera& camera) {
   Remove(camera);

@@ -19,7 +19,7 @@ namespace {
 class SceneLoading final : public EngineService {
  public:
   SceneLoading()
-      : EngineService({FramePhase::EndOfFrame}),
+      : EngineService({FramePhase::EndOfFrame}, ServiceOrder::SceneLoads),
         builds_(BuildList::Read(Engine::Current().config().contentRoot)) {}
 
   const BuildList& builds() const { return builds_; }

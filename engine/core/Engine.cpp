@@ -36,6 +36,7 @@ Engine::~Engine() {
   world_.reset();
   timers_.reset();
   routines_.reset();
+  for (auto& list : phases_) list.clear();
   while (!services_.empty()) services_.pop_back();
   current = nullptr;
 }
@@ -79,9 +80,27 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunPhase(FramePhase phase) {
-  // By index: a phase may create services.
-  for (std::size_t i = 0; i < services_.size(); ++i) {
-    if (services_[i]->WantsPhase(phase)) services_[i]->OnPhase(phase);
+  const FramePhase outer = runningPhase_;
+  const std::size_t outerAt = runningAt_;
+  std::vector<EngineService*>& list = phases_[static_cast<std::size_t>(phase)];
+  runningPhase_ = phase;
+  for (runningAt_ = 0; runningAt_ < list.size(); ++runningAt_) list[runningAt_]->OnPhase(phase);
+  runningPhase_ = outer;
+  runningAt_ = outerAt;
+}
+
+void Engine::JoinPhases(EngineService& service) {
+  for (std::size_t phase = 0; phase < phases_.size(); ++phase) {
+    if (!service.WantsPhase(static_cast<FramePhase>(phase))) continue;
+    std::vector<EngineService*>& list = phases_[phase];
+    // After the services of the same order made before it.
+    const auto at = std::upper_bound(
+        list.begin(), list.end(), service.order(),
+        [](ServiceOrder order, const EngineService* other) { return order < other->order(); });
+    const auto index = static_cast<std::size_t>(at - list.begin());
+    list.insert(at, &service);
+    // Made while its phase runs: the service in hand stays the one in hand.
+    if (static_cast<std::size_t>(runningPhase_) == phase && index <= runningAt_) ++runningAt_;
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -81,6 +82,7 @@ class Engine {
     S& result = *service;
     serviceIndex_.emplace(key, services_.size());
     services_.push_back(std::move(service));
+    JoinPhases(result);
     return result;
   }
   template <typename S>
@@ -93,6 +95,8 @@ class Engine {
   void AdvanceClocks();
   void RunFixedSteps();
   void RunPhase(FramePhase phase);
+  // Puts a new service into the lists of the phases it takes part in, in its order.
+  void JoinPhases(EngineService& service);
 
   EngineConfig config_;
   TimeState time_;
@@ -103,6 +107,10 @@ class Engine {
   bool quitRequested_ = false;
   std::vector<std::unique_ptr<EngineService>> services_;
   std::unordered_map<std::type_index, std::size_t> serviceIndex_;
+  std::array<std::vector<EngineService*>, static_cast<std::size_t>(FramePhase::Count)> phases_;
+  // The phase being run and the place in its list, which a service made meanwhile may move.
+  FramePhase runningPhase_ = FramePhase::Count;
+  std::size_t runningAt_ = 0;
   std::unique_ptr<World> world_;
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<TimerScheduler> timers_;

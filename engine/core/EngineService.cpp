@@ -2,7 +2,8 @@
 
 namespace engine {
 
-EngineService::EngineService(std::initializer_list<FramePhase> phases) {
+EngineService::EngineService(std::initializer_list<FramePhase> phases, ServiceOrder order)
+    : order_(order) {
   for (FramePhase phase : phases) phases_ |= 1u << static_cast<int>(phase);
 }
 

@@ -18,20 +18,55 @@ enum class FramePhase {
   Count
 };
 
+// Where a service runs among the other services of the same phase, first to last. Written down
+// here, once, rather than left to whichever service happened to be used first: the order is
+// part of what a frame computes (platform events before the input read from them, the bodies
+// drawn where the simulation has them before the camera frames them).
+enum class ServiceOrder {
+  // Input
+  PlatformEvents,  // the window system's queue into the engine's events
+  SocialSdk,       // a social overlay that covers the screen freezes the game
+  Input,           // events into touches, the mouse and keys, recorded or replayed
+  Interface,       // touches into pointer events on the interface
+  // AfterTimers
+  Tweens,
+  Ads,
+  TimeScale,  // slow motion set by this frame's feedbacks
+  // Animation
+  Animators,
+  // FixedStep and AfterLateUpdate
+  Physics,        // steps; after LateUpdate, bodies drawn where the simulation has them
+  BuiltInPlayer,  // looks at the world and touches the screen for the next frame
+  Camera,         // the rig places the main camera
+  // Render
+  Notifications,
+  Renderer,
+  // EndOfFrame
+  SceneLoads,
+  ProductAnalytics,
+  GameAnalytics,
+  // Services of tests and tools, after the game's own
+  Unlisted,
+};
+
 // A per-engine module that takes part in the frame. Services are made on first use through
 // Engine::Service<T>() and torn down with their engine, after every object.
 class EngineService {
  public:
-  explicit EngineService(std::initializer_list<FramePhase> phases = {});
+  // A service that takes part in no phase.
+  EngineService() = default;
+  EngineService(std::initializer_list<FramePhase> phases, ServiceOrder order);
   virtual ~EngineService() = default;
   EngineService(const EngineService&) = delete;
   EngineService& operator=(const EngineService&) = delete;
 
   virtual void OnPhase(FramePhase /*phase*/) {}
   bool WantsPhase(FramePhase phase) const { return (phases_ >> static_cast<int>(phase)) & 1u; }
+  ServiceOrder order() const { return order_; }
 
  private:
   unsigned phases_ = 0;
+  ServiceOrder order_ = ServiceOrder::Unlisted;
 };
 
 }  // namespace engine

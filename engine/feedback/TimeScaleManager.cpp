@@ -14,7 +14,8 @@ void TimeScaleEvent::Trigger(TimeScaleMethods method, float timeScale, float dur
                                                        infinite);
 }
 
-TimeScaleManager::TimeScaleManager() : EngineService({FramePhase::AfterTimers}) {}
+TimeScaleManager::TimeScaleManager()
+    : EngineService({FramePhase::AfterTimers}, ServiceOrder::TimeScale) {}
 
 void TimeScaleManager::Handle(TimeScaleMethods method, float timeScale, float duration, bool lerp,
                               float lerpSpeed, bool infinite) {

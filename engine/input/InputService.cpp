@@ -47,7 +47,7 @@ std::optional<InputEvent> AsMouseFinger(const InputEvent& event) {
 
 }  // namespace
 
-InputService::InputService() : EngineService({FramePhase::Input}) {
+InputService::InputService() : EngineService({FramePhase::Input}, ServiceOrder::Input) {
   if (EventSource* source = EventSource::Current())
     source->SetInputSink([this](const InputEvent& event) { Receive(event); });
 }

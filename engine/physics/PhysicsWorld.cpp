@@ -47,7 +47,7 @@ BodyRecord* FindBody(const Collider& collider,
 }  // namespace
 
 PhysicsWorld::PhysicsWorld()
-    : EngineService({FramePhase::FixedStep, FramePhase::AfterLateUpdate}),
+    : EngineService({FramePhase::FixedStep, FramePhase::AfterLateUpdate}, ServiceOrder::Physics),
       settings_(PhysicsSettings::Read(Engine::Current().config().contentRoot)),
       scene_(std::make_unique<BulletScene>(settings_.layers)),
       contacts_(std::make_unique<ContactTracker>()) {

@@ -22,7 +22,7 @@ NotificationTime NextFireTime(NotificationTime fired, std::chrono::seconds inter
 }  // namespace
 
 LocalNotifications::LocalNotifications()
-    : EngineService({FramePhase::Render}),
+    : EngineService({FramePhase::Render}, ServiceOrder::Notifications),
       wallClock_([] { return std::chrono::system_clock::now(); }),
       store_(Engine::Current().config().dataDir / kLocalNotificationsFile),
       desktop_(Engine::Current().config().dataDir / kLocalNotificationsFile) {}

@@ -37,7 +37,8 @@ bool ResumesApplication(const SDL_Event& event) {
 
 }  // namespace
 
-SdlEvents::SdlEvents() : EngineService({FramePhase::Input, FramePhase::WhilePaused}) {
+SdlEvents::SdlEvents()
+    : EngineService({FramePhase::Input, FramePhase::WhilePaused}, ServiceOrder::PlatformEvents) {
   std::uint32_t wanted = SDL_INIT_EVENTS;
   if (IsHeadless()) {
     // A variable set in the environment (say, an offscreen driver for screenshots) still wins.

@@ -72,7 +72,7 @@ void Step(TweenState& tween, double delta) {
 
 }  // namespace
 
-TweenService::TweenService() : EngineService({FramePhase::AfterTimers}) {}
+TweenService::TweenService() : EngineService({FramePhase::AfterTimers}, ServiceOrder::Tweens) {}
 
 std::shared_ptr<TweenState> TweenService::Add(Object* target, std::unique_ptr<TweenValue> value,
                                               float duration) {

@@ -45,7 +45,7 @@ void Deliver(const Ref<GameObject>& target, void (Handler::*callback)(const Poin
 
 }  // namespace
 
-EventSystem::EventSystem() : EngineService({FramePhase::Input}) {
+EventSystem::EventSystem() : EngineService({FramePhase::Input}, ServiceOrder::Interface) {
   Engine::Current().Service<InputService>();
 }
 

@@ -99,7 +99,9 @@ const char* ResultWord(bool won, bool killed) {
 }  // namespace
 
 AutoPlayer::AutoPlayer(AutoPlayStyle style, std::uint32_t seed)
-    : EngineService({engine::FramePhase::AfterLateUpdate}), style_(style), whims_(seed) {}
+    : EngineService({engine::FramePhase::AfterLateUpdate}, engine::ServiceOrder::BuiltInPlayer),
+      style_(style),
+      whims_(seed) {}
 
 float AutoPlayer::Whim(float min, float max) const {
   return std::uniform_real_distribution<float>(min, max)(whims_);

@@ -23,7 +23,7 @@
 namespace engine::gl {
 
 GlRenderer::GlRenderer()
-    : EngineService({FramePhase::Render}),
+    : EngineService({FramePhase::Render}, ServiceOrder::Renderer),
       quads_(std::make_unique<GlQuadBatch>()),
       textures_(std::make_unique<GlTextures>(Engine::Current().config().contentRoot)),
       world_(std::make_unique<GlWorldRenderer>(*quads_, *textures_)),

@@ -47,7 +47,9 @@ const ComponentRegistration<Clockwork> registration{"PauseTestClockwork"};
 // Hears the phases a paused application still runs.
 class PhaseEar final : public EngineService {
  public:
-  PhaseEar() : EngineService({FramePhase::Input, FramePhase::WhilePaused, FramePhase::Render}) {}
+  PhaseEar()
+      : EngineService({FramePhase::Input, FramePhase::WhilePaused, FramePhase::Render},
+                      ServiceOrder::Unlisted) {}
   void OnPhase(FramePhase phase) override { heard.push_back(phase); }
   std::vector<FramePhase> heard;
 };
