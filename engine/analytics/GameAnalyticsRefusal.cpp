@@ -2,10 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/JsonText.h"
+
 namespace engine {
 
 std::optional<std::size_t> GameAnalyticsRefusedCount(std::string_view answer) {
-  const nlohmann::json body = nlohmann::json::parse(answer, nullptr, false);
+  JsonProblem ignored;
+  const nlohmann::json body = ParseJson(answer, JsonComments::Refused, ignored).value_or(nullptr);
   if (!body.is_array()) return std::nullopt;
   return body.size();
 }

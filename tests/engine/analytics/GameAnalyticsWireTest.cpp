@@ -56,6 +56,7 @@ TEST(GameAnalyticsRefusalTest, CountsTheEventsA400ListsAndNothingElse) {
       {"<html>Bad request</html>", std::nullopt},
       {"", std::nullopt},
       {std::string("[\"\xff\"]"), std::nullopt},
+      {std::string(300, '[') + std::string(300, ']'), std::nullopt},
   };
   for (const auto& [answer, count] : cases)
     EXPECT_EQ(GameAnalyticsRefusedCount(answer), count) << answer;
