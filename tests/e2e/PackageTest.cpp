@@ -111,9 +111,12 @@ TEST_F(PackageTest, TheDesktopFindsTheGamesEntryAndIcon) {
 // Installed anywhere, the game knows no path of the machine it was built on: it finds its
 // content beside itself and draws its labels with the font it ships.
 TEST_F(PackageTest, TheInstalledGamePlaysAndDrawsWithWhatItBrought) {
-  const std::string binary = Read(root.path() / "usr/bin/korvandel");
-  EXPECT_EQ(binary.find(KORVANDEL_SOURCE_DIR), std::string::npos);
-  EXPECT_EQ(binary.find(KORVANDEL_BUILD_DIR), std::string::npos);
+  // A sanitizer's build names its source files for its reports; a player's build names none.
+  if (!KORVANDEL_SANITIZED) {
+    const std::string binary = Read(root.path() / "usr/bin/korvandel");
+    EXPECT_EQ(binary.find(KORVANDEL_SOURCE_DIR), std::string::npos);
+    EXPECT_EQ(binary.find(KORVANDEL_BUILD_DIR), std::string::npos);
+  }
 
   const ProcessResult version = RunInstalled({"--version"});
   EXPECT_EQ(version.out, "korvandel " KORVANDEL_VERSION "\n") << version.err;
