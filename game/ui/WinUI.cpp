@@ -9,6 +9,7 @@
 #include "game/flow/Saves.h"
 #include "game/ui/LeaveLevel.h"
 #include "game/ui/TextParser.h"
+#include "game/ui/UIController.h"
 
 namespace game {
 
@@ -23,6 +24,7 @@ void WinUI::EnableWinUI() {
   CountRewardUpTo(rewardForMission);
   // Paid now, not on continue: a player who quits here keeps the money.
   Singleton<Saves>::Instance().SaveMoney(rewardForMission);
+  if (UIController* hud = engine::FindObjectOfType<UIController>()) hud->ShowMoney();
   isWindowOpen = true;
 }
 

@@ -250,6 +250,17 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(engine::FindObjectOfType<UIController>()->moneyCount->text(),
                               std::to_string(engine::RoundToInt(money)));
                   }},
+        AdTapCase{"TheWinsRewardShowsOnTheCounterAtOnce",
+                  {},
+                  [](AdTaps& t) {
+                    t.Win();
+                    EXPECT_EQ(engine::FindObjectOfType<UIController>()->moneyCount->text(),
+                              std::to_string(engine::RoundToInt(AdTaps::Money())));
+                    t.Tap("DoubleRewardButton");
+                    t.WatchTheAd();
+                    EXPECT_EQ(engine::FindObjectOfType<UIController>()->moneyCount->text(),
+                              std::to_string(engine::RoundToInt(AdTaps::Money())));
+                  }},
         AdTapCase{"TheDoublingShowsOnTheWinScreenAtOnce",
                   {},
                   [](AdTaps& t) {
