@@ -272,6 +272,14 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(engine::testing::Get<engine::Text>("RewardText").text(),
                               "+" + std::to_string(engine::RoundToInt(2 * reward)));
                     EXPECT_FALSE(t.Offered("DoubleRewardButton")) << "one doubling per win";
+                  }},
+        // The settings menu's debugger gesture is for development only.
+        AdTapCase{"ThePlayersSettingsMenuOpensNoDebugger",
+                  {},
+                  [](AdTaps& t) {
+                    t.Tap("SettingsButton");
+                    t.game.RunFor(6.0);
+                    EXPECT_FALSE(engine::AdMediation::Instance().debuggerShown());
                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 

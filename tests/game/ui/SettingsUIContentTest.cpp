@@ -14,6 +14,7 @@
 #include "game/flow/Saves.h"
 #include "game/services/AudioManager.h"
 #include "game/ui/SettingsUI.h"
+#include "tests/game/DevelopmentShortcutsOption.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SceneObjects.h"
 #include "tests/support/TestEngine.h"
@@ -25,7 +26,8 @@ using engine::testing::Named;
 
 constexpr int kMainScene = 1;
 
-// The settings menu of the real main scene, used the way a player's finger uses it.
+// The settings menu of the real main scene, used the way a player's finger uses it, in a
+// development run (--dev), where its testers' gesture for the ad debugger works.
 class SettingsMenuInSceneTest : public ::testing::Test {
  protected:
   void LoadMainScene() {
@@ -52,7 +54,7 @@ class SettingsMenuInSceneTest : public ::testing::Test {
     return Named(element).GetComponent<engine::Image>()->sprite();
   }
 
-  engine::testing::TestEngine game;
+  engine::testing::TestEngine game{testing::WithDevelopmentShortcuts()};
   engine::testing::LogCapture log;
   SettingsUI* menu = nullptr;
 };
