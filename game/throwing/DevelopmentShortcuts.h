@@ -5,8 +5,9 @@
 namespace game {
 
 // The player program's development option (--dev) gives the engine this setting. Only then does
-// the game offer its shortcuts for developers and tests: the key G that kills the character and
-// the character's KillTest and WinTest hooks. A player's game has none of them.
+// the game offer its aids for developers and testers: the key G that kills the character, the
+// character's KillTest and WinTest hooks, and the settings menu's gesture that opens the ad
+// debugger. A player's game has none of them.
 inline constexpr std::string_view kDevelopmentSetting = "development";
 
 bool DevelopmentShortcutsOn();
