@@ -79,33 +79,34 @@ class Run {
   bool loaded_ = false;
 };
 
+// Ten cars swerved in and chasing, their gunmen on their timers.
+std::unique_ptr<Run> Chase(benchmark::State& state) {
+  auto run = std::make_unique<Run>();
+  if (!run->loaded()) {
+    state.SkipWithError("the main scene did not load");
+    return nullptr;
+  }
+  run->SpawnTenCars();
+  run->RunFor(1.0);
+  return run;
+}
+
 void FrameWithTenEnemyCars(benchmark::State& state) {
-  Run run;
-  if (!run.loaded()) return state.SkipWithError("the main scene did not load");
-  run.SpawnTenCars();
-  run.RunFor(1.0);  // swerved in and chasing, gunmen on their timers
-  for (auto _ : state) run.Frame();
-  state.counters["live_objects"] = static_cast<double>(run.LiveObjects());
+  const std::unique_ptr<Run> run = Chase(state);
+  if (!run) return;
+  for (auto _ : state) run->Frame();
+  state.counters["live_objects"] = static_cast<double>(run->LiveObjects());
   state.counters["enemy_cars"] = static_cast<double>(Run::Controller().spawnedEnemys.size());
 }
 
 // What the built-in player, the indicator and the renderer ask of the world every frame: every
 // enemy car in the chase, and every renderer of any kind.
-void FindEveryEnemyCar(benchmark::State& state) {
-  Run run;
-  if (!run.loaded()) return state.SkipWithError("the main scene did not load");
-  run.SpawnTenCars();
-  run.RunFor(1.0);
-  for (auto _ : state) benchmark::DoNotOptimize(engine::FindObjectsOfType<game::EnemyCar>());
-  state.counters["live_objects"] = static_cast<double>(run.LiveObjects());
-}
-
-void FindEveryRenderer(benchmark::State& state) {
-  Run run;
-  if (!run.loaded()) return state.SkipWithError("the main scene did not load");
-  run.SpawnTenCars();
-  run.RunFor(1.0);
-  for (auto _ : state) benchmark::DoNotOptimize(engine::FindObjectsOfType<engine::MeshRenderer>());
+template <typename T>
+void FindEvery(benchmark::State& state) {
+  const std::unique_ptr<Run> run = Chase(state);
+  if (!run) return;
+  for (auto _ : state) benchmark::DoNotOptimize(engine::FindObjectsOfType<T>());
+  state.counters["live_objects"] = static_cast<double>(run->LiveObjects());
 }
 
 void MinuteOfDriving(benchmark::State& state) {
@@ -133,8 +134,10 @@ void TenMinutesAgainstOne(benchmark::State& state) {
 }
 
 BENCHMARK(FrameWithTenEnemyCars)->Unit(benchmark::kMicrosecond);
-BENCHMARK(FindEveryEnemyCar)->Unit(benchmark::kMicrosecond);
-BENCHMARK(FindEveryRenderer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FindEvery<game::EnemyCar>)->Name("FindEveryEnemyCar")->Unit(benchmark::kMicrosecond);
+BENCHMARK(FindEvery<engine::MeshRenderer>)
+    ->Name("FindEveryRenderer")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(MinuteOfDriving)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(TenMinutesAgainstOne)->Unit(benchmark::kMillisecond)->Iterations(1);
 
