@@ -10,7 +10,6 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/Saves.h"
 #include "game/services/AmplitudeTracker.h"
-#include "game/services/AudioManager.h"
 #include "game/services/GameAnalitycsTracker.h"
 #include "game/ui/UIController.h"
 
@@ -269,24 +268,13 @@ void AdsManager::PauseGame() {
   if (std::exchange(gamePaused_, true)) return;
   pausedTimeScale_ = engine::Time::timeScale();
   engine::Time::timeScale(0.0f);
-  AudioManager* sounds = engine::FindObjectOfType<AudioManager>();
-  for (engine::AudioSource* source : engine::FindObjectsOfType<engine::AudioSource>()) {
-    if (!source->isPlaying()) continue;
-    pausedSources_.emplace_back(source);
-    if (sounds && sounds->audioSource.Get() == source)
-      sounds->PouseAudio();
-    else
-      source->Pause();
-  }
+  sounds_.Pause();
 }
 
 void AdsManager::ResumeGame() {
   if (!std::exchange(gamePaused_, false)) return;
   engine::Time::timeScale(pausedTimeScale_);
-  // Sources of a scene that reloaded behind the ad are gone and read as null.
-  for (const engine::Ref<engine::AudioSource>& source : pausedSources_)
-    if (engine::AudioSource* alive = source.Get()) alive->UnPause();
-  pausedSources_.clear();
+  sounds_.Resume();
 }
 
 void AdsManager::OnDestroy() {

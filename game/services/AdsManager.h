@@ -6,13 +6,11 @@
 
 #include "engine/ads/AdMediation.h"
 #include "engine/analytics/GameAnalytics.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Ref.h"
 #include "game/flow/Singleton.h"
+#include "game/services/PausedSounds.h"
 
 namespace game {
-
-class AudioManager;
 
 // What a rewarded ad pays when it is watched to its end. The ad manager holds it while the ad
 // shows and pays it itself, so the reward comes whatever scene has been loaded meanwhile.
@@ -104,7 +102,7 @@ class AdsManager : public Singleton<AdsManager> {
   bool rewardEarned_ = false;
   bool gamePaused_ = false;
   float pausedTimeScale_ = 1.0f;
-  std::vector<engine::Ref<engine::AudioSource>> pausedSources_;
+  PausedSounds sounds_;
 };
 
 }  // namespace game

@@ -7,9 +7,10 @@
 
 namespace game {
 
-// The game's sounds held where they are while the game is paused: Pause stops every source
-// that is playing at its place, Resume lets those same sources go on. A source that went away
-// meanwhile (its scene was loaded again) is skipped, and one that was silent is left silent.
+// The game's sounds held where they are while the game is paused, by the pause menu or by a
+// full-screen ad: Pause stops every source that is playing at its place, Resume lets those same
+// sources go on. A source that went away meanwhile (its scene was loaded again) is skipped, and
+// one that was silent is left silent.
 class PausedSounds {
  public:
   void Pause();
