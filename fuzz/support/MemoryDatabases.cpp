@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 namespace fuzz {
@@ -28,8 +27,10 @@ int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int*
   file->pMethods->xFileSize(file, &size);
   // Another connection has it open: it is the database as that one left it.
   if (size != 0) return result;
-  std::ifstream in(name, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ifstream in(name, std::ios::binary | std::ios::ate);
+  std::string bytes(in ? static_cast<std::size_t>(in.tellg()) : 0, '\0');
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   WithoutLog(bytes);
   if (!bytes.empty() &&
       file->pMethods->xWrite(file, bytes.data(), static_cast<int>(bytes.size()), 0) != SQLITE_OK)
