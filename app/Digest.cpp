@@ -1,7 +1,7 @@
 #include "app/Digest.h"
 
 #include <algorithm>
-#include <bit>
+
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/SavedState.h"
+#include "engine/core/BitCast.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -68,7 +69,7 @@ std::string SimulationDigest(const std::filesystem::path& dataDir) {
     fingerprint.Add(static_cast<std::uint64_t>(object->activeSelf()));
     const engine::Vector3 position = object->transform().position();
     for (int axis = 0; axis < 3; ++axis)
-      fingerprint.Add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(position[axis])));
+      fingerprint.Add(static_cast<std::uint64_t>(engine::BitCast<std::uint32_t>(position[axis])));
   }
   fingerprint.Add(SavedStateJson(dataDir).dump());
   return fingerprint.Hex();

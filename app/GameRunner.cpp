@@ -10,11 +10,10 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/Digest.h"
-#include "app/FramePacer.h"
+#include "app/FrameLoop.h"
 #include "app/Recording.h"
 #include "app/ReplaySetup.h"
 #include "app/SavedState.h"
@@ -39,10 +38,6 @@ std::atomic<bool> stopRequested{false};
 void RequestStop(int) {
   stopRequested = true;
 }
-
-// A paused game only looks now and then whether it is back, instead of drawing the same
-// picture as fast as it can.
-constexpr std::chrono::milliseconds kPausedWait{50};
 
 // The window and its renderer, or nothing when the game runs headless. The window is made
 // before the engine and outlives it, so the renderer (an engine service) releases its GL
@@ -90,6 +85,109 @@ std::string ScreenshotFolderProblem(const std::filesystem::path& picture) {
   return "the folder " + folder.string() + " does not exist";
 }
 
+// What a run holds from its first frame to its end. It lives on the heap because in the browser
+// the frames are made after RunGame has handed the loop to the page.
+struct Run {
+  Options options;
+  std::optional<PreparedReplay> replay;
+  // Made before the engine and gone after it.
+  Display display;
+  std::unique_ptr<engine::Engine> game;
+  std::uint32_t seed = 0;
+  std::string startState;
+  std::vector<engine::RecordedInput> recorded;
+  std::optional<engine::ContentWatcher> watcher;
+  std::optional<double> seconds;
+  double frameSeconds = 1.0 / 60;
+  bool failureEndsTheRun = false;
+  bool screenshotFailed = false;
+  // Frames of the game, not of the loop: while the application is paused the loop goes on
+  // without them, and a replay, which never pauses, plays the same frames.
+  int frames = 0;
+
+  bool screenshot() const { return !options.screenshot.empty(); }
+  bool badContent() const { return failureEndsTheRun && engine::SceneManager::loadFailed(); }
+  bool timedRunGoesOn() const {
+    return game->time().unscaledTime < *seconds - 1e-9 && !stopRequested &&
+           !game->quitRequested() && !badContent();
+  }
+
+  void Frame() {
+    if (watcher) {
+      const std::vector<std::string> changed = watcher->Poll(game->time().unscaledTime);
+      if (!changed.empty()) engine::SceneManager::ContentChanged(changed);
+    }
+    display.Notice(engine::SceneManager::loadError());
+    const int before = game->time().frameCount;
+    game->Frame();
+    frames += game->time().frameCount - before;
+  }
+
+  // One frame of whichever way the run goes; false once it is over.
+  bool Step() {
+    if (replay) {
+      if (frames >= replay->recording.frames || stopRequested || badContent()) return false;
+      Frame();
+      return true;
+    }
+    if (seconds) {
+      // Simulated time, as fast as the CPU allows.
+      if (!timedRunGoesOn()) return false;
+      Frame();
+      // The picture is of the last frame, read before it is presented.
+      if (screenshot() && !timedRunGoesOn()) {
+        std::string error;
+        if (!display.renderer->SaveScreenshot(options.screenshot, error)) {
+          engine::Log::Error("RENDER ERROR -> screenshot: " + error);
+          screenshotFailed = true;
+          return false;
+        }
+      }
+      display.Present();
+      return true;
+    }
+    // Until stopped, at the pace of a real device.
+    if (stopRequested || game->quitRequested() || badContent()) return false;
+    Frame();
+    display.Present();
+    return true;
+  }
+
+  // A player's game runs at the game's target frame rate when it set one; replays and timed
+  // runs as fast as they can.
+  std::optional<std::chrono::duration<double>> Period() const {
+    if (replay || seconds) return std::nullopt;
+    const int target = engine::FrameSettings::targetFrameRate();
+    return std::chrono::duration<double>(target > 0 ? 1.0 / target : frameSeconds);
+  }
+
+  int Finish() {
+    if (screenshotFailed) return 1;
+    // A run that ends on content that would not load says so, also at the window.
+    int status = engine::SceneManager::loadFailed() ? 1 : 0;
+    if (!options.record.empty()) {
+      std::string error;
+      Recording recording;
+      recording.seed = seed;
+      recording.fps = options.fps;
+      recording.contentDigest = ContentDigest(options.contentDir);
+      recording.startState = startState;
+      recording.frames = frames;
+      recording.development =
+          options.serviceSettings.contains(std::string(game::kDevelopmentSetting));
+      recording.events = std::move(recorded);
+      if (!WriteRecording(options.record, recording, error)) {
+        std::cerr << "korvandel: " << error << "\n";
+        status = 1;
+      }
+    }
+    if (replay || !options.record.empty())
+      std::cout << "DIGEST -> " << SimulationDigest(options.dataDir) << std::endl;
+    game->Quit();
+    return status;
+  }
+};
+
 }  // namespace
 
 int RunGame(const Options& requested) {
@@ -111,22 +209,24 @@ int RunGame(const Options& requested) {
     std::cerr << "korvandel: --screenshot: " << problem << "\n";
     return 2;
   }
-  std::optional<PreparedReplay> replay;
+  auto run = std::make_shared<Run>();
   if (!options.replay.empty()) {
     std::string error;
-    replay = PrepareReplay(options, error);
-    if (!replay) {
+    run->replay = PrepareReplay(options, error);
+    if (!run->replay) {
       std::cerr << "korvandel: " << error << "\n";
       return 2;
     }
   }
-  if (screenshot) {
+  // A replay may have chosen the folder it plays in.
+  run->options = options;
+  if (run->screenshot()) {
     // Pictures are made without a display and without sound, unless the caller chose drivers.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
-  Display display;
-  if (!options.headless && !display.Open(options) && screenshot) return 1;
+  Display& display = run->display;
+  if (!options.headless && !display.Open(options) && run->screenshot()) return 1;
   const bool headless = !display.window;
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
@@ -138,115 +238,44 @@ int RunGame(const Options& requested) {
   // A player at the window lives in wall-clock time, so a slow frame is a long frame (which is
   // what dynamic resolution looks for); timed runs, recordings and replays step a fixed clock.
   const bool liveAtWindow =
-      !headless && !options.seconds && !screenshot && options.record.empty() && !replay;
+      !headless && !options.seconds && !run->screenshot() && options.record.empty() && !run->replay;
   if (liveAtWindow)
     config.clock = std::make_unique<engine::SystemClock>();
   else
     config.clock = std::make_unique<engine::SteppedClock>(frameSeconds);
   config.seed = options.seed.value_or(std::random_device{}());
-  const std::uint32_t seed = config.seed;
-  const std::string startState = SavedStateJson(options.dataDir).dump();
+  run->seed = config.seed;
+  run->startState = SavedStateJson(options.dataDir).dump();
   // Services pick their null devices from this: headless runs and screenshots play no sound.
-  if (headless || screenshot) config.settings.emplace("headless", "1");
+  if (headless || run->screenshot()) config.settings.emplace("headless", "1");
   config.settings.insert(options.serviceSettings.begin(), options.serviceSettings.end());
-  engine::Engine game(std::move(config));
+  run->game = std::make_unique<engine::Engine>(std::move(config));
+  engine::Engine& game = *run->game;
   // Reads the authored physics settings now, so a bad file is reported at start.
   game.Service<engine::PhysicsWorld>();
 
   // A window that cannot be drawn into has said why in its line; an empty window is no game.
   if (!headless && !display.StartRenderer()) return 1;
 
-  std::vector<engine::RecordedInput> recorded;
   if (!options.record.empty())
     game.Service<engine::InputService>().Record(
-        [&recorded](const engine::RecordedInput& input) { recorded.push_back(input); });
-  if (replay) game.Service<engine::InputService>().Replay(replay->recording.events);
-  if (options.autoplay) game.Service<game::AutoPlayer>(*options.autoplay, seed);
+        [run = run.get()](const engine::RecordedInput& input) { run->recorded.push_back(input); });
+  if (run->replay) game.Service<engine::InputService>().Replay(run->replay->recording.events);
+  if (options.autoplay) game.Service<game::AutoPlayer>(*options.autoplay, run->seed);
   // A scene that fails to load ends a run without a window, with its one error line. At the
   // window the line is shown over the scene before, which plays on; with --watch the next good
   // edit loads.
-  const bool failureEndsTheRun = !display.renderer && !options.watch;
-  const auto badContent = [&] { return failureEndsTheRun && engine::SceneManager::loadFailed(); };
-  if (!engine::SceneManager::LoadSceneImmediately(0) && failureEndsTheRun) return 1;
+  run->failureEndsTheRun = !display.renderer && !options.watch;
+  if (!engine::SceneManager::LoadSceneImmediately(0) && run->failureEndsTheRun) return 1;
 
-  std::optional<engine::ContentWatcher> watcher;
-  if (options.watch) watcher.emplace(options.contentDir);
-  // Frames of the game, not of the loop: while the application is paused the loop goes on
-  // without them, and a replay, which never pauses, plays the same frames.
-  int frames = 0;
-  const auto frame = [&] {
-    if (watcher) {
-      const std::vector<std::string> changed = watcher->Poll(game.time().unscaledTime);
-      if (!changed.empty()) engine::SceneManager::ContentChanged(changed);
-    }
-    display.Notice(engine::SceneManager::loadError());
-    const int before = game.time().frameCount;
-    game.Frame();
-    frames += game.time().frameCount - before;
-  };
-  const auto restWhilePaused = [&] {
-    if (game.applicationPaused()) std::this_thread::sleep_for(kPausedWait);
-  };
-
-  const std::optional<double> seconds =
-      options.seconds ? options.seconds : (screenshot ? std::optional(3.0) : std::nullopt);
-  if (replay) {
-    while (frames < replay->recording.frames && !stopRequested && !badContent()) frame();
-  } else if (seconds) {
-    // Simulated time, as fast as the CPU allows.
-    auto running = [&] {
-      return game.time().unscaledTime < *seconds - 1e-9 && !stopRequested &&
-             !game.quitRequested() && !badContent();
-    };
-    while (running()) {
-      frame();
-      // The picture is of the last frame, read before it is presented.
-      if (screenshot && !running()) {
-        std::string error;
-        if (!display.renderer->SaveScreenshot(options.screenshot, error)) {
-          engine::Log::Error("RENDER ERROR -> screenshot: " + error);
-          return 1;
-        }
-      }
-      display.Present();
-      restWhilePaused();
-    }
-  } else {
-    // Until stopped, at the pace of a real device: the game's target frame rate when it set
-    // one.
-    FramePacer pacer(FramePacer::Clock::now());
-    while (!stopRequested && !game.quitRequested() && !badContent()) {
-      frame();
-      display.Present();
-      restWhilePaused();
-      const int target = engine::FrameSettings::targetFrameRate();
-      const auto period = std::chrono::duration_cast<FramePacer::Clock::duration>(
-          std::chrono::duration<double>(target > 0 ? 1.0 / target : frameSeconds));
-      std::this_thread::sleep_until(pacer.Next(period, FramePacer::Clock::now()));
-    }
-  }
-  // A run that ends on content that would not load says so, also at the window.
-  int status = engine::SceneManager::loadFailed() ? 1 : 0;
-  if (!options.record.empty()) {
-    std::string error;
-    Recording recording;
-    recording.seed = seed;
-    recording.fps = options.fps;
-    recording.contentDigest = ContentDigest(options.contentDir);
-    recording.startState = startState;
-    recording.frames = frames;
-    recording.development =
-        options.serviceSettings.contains(std::string(game::kDevelopmentSetting));
-    recording.events = std::move(recorded);
-    if (!WriteRecording(options.record, recording, error)) {
-      std::cerr << "korvandel: " << error << "\n";
-      status = 1;
-    }
-  }
-  if (replay || !options.record.empty())
-    std::cout << "DIGEST -> " << SimulationDigest(options.dataDir) << std::endl;
-  game.Quit();
-  return status;
+  if (options.watch) run->watcher.emplace(options.contentDir);
+  run->seconds =
+      options.seconds ? options.seconds : (run->screenshot() ? std::optional(3.0) : std::nullopt);
+  run->frameSeconds = frameSeconds;
+  return RunFrames({.frame = [run] { return run->Step(); },
+                    .period = [run] { return run->Period(); },
+                    .paused = [run] { return run->game->applicationPaused(); },
+                    .finish = [run] { return run->Finish(); }});
 }
 
 }  // namespace korvandel

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/NumberChars.h"
 #include "game/throwing/DevelopmentShortcuts.h"
 
 namespace korvandel {
@@ -27,7 +28,7 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 template <typename Number>
 bool ParseNumber(const std::string& text, Number& out) {
   const char* end = text.data() + text.size();
-  auto [stop, error] = std::from_chars(text.data(), end, out);
+  auto [stop, error] = engine::FromChars(text.data(), end, out);
   return error == std::errc() && stop == end;
 }
 

@@ -42,14 +42,6 @@ std::optional<std::chrono::milliseconds> RetryAfterOf(CURL* easy) {
 
 }  // namespace
 
-PostResult::Outcome OutcomeOfStatus(long status) {
-  if (status >= 200 && status < 300) return PostResult::Outcome::Delivered;
-  // A request timeout or "too many requests" asks for the same batch again later.
-  if (status == 408 || status == 429) return PostResult::Outcome::Retry;
-  if (status >= 400 && status < 500) return PostResult::Outcome::Rejected;
-  return PostResult::Outcome::Retry;
-}
-
 HttpPoster::HttpPoster(std::chrono::milliseconds timeout) : timeout_(timeout) {
   static std::once_flag initialised;
   std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });

@@ -1,10 +1,10 @@
 #include "engine/analytics/RetryAfter.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <charconv>
 #include <string>
+
+#include "engine/analytics/HttpDate.h"
 
 namespace engine {
 namespace {
@@ -14,7 +14,7 @@ constexpr long long kLongestWait = 365LL * 24 * 3600;
 
 }  // namespace
 
-std::optional<std::chrono::milliseconds> ParseRetryAfter(std::string_view value, std::time_t now) {
+std::optional<std::chrono::milliseconds> ParseRetryAfter(std::string_view value, std::int64_t now) {
   while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
   while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r'))
     value.remove_suffix(1);
@@ -29,12 +29,12 @@ std::optional<std::chrono::milliseconds> ParseRetryAfter(std::string_view value,
       return std::nullopt;
     return std::chrono::seconds(seconds);
   }
-  const std::time_t due = curl_getdate(std::string(value).c_str(), &now);
-  if (due == -1) return std::nullopt;
+  const std::optional<std::int64_t> due = ParseHttpDate(value);
+  if (!due) return std::nullopt;
   // A date in a far year is the same wait as a number too long to hold: in milliseconds it
   // would not fit at all.
-  if (due <= now) return std::chrono::seconds(0);
-  return std::chrono::seconds(std::min<std::time_t>(due - now, kLongestWait));
+  if (*due <= now) return std::chrono::seconds(0);
+  return std::chrono::seconds(std::min<std::int64_t>(*due - now, kLongestWait));
 }
 
 }  // namespace engine

@@ -38,7 +38,7 @@ RoutineId RoutineScheduler::Start(Behaviour& owner, Routine routine) {
 void RoutineScheduler::Step(std::size_t index) {
   // Entries are only erased by Compact, which waits while any routine runs, so `index` stays
   // valid even if the routine starts or stops others.
-  const Routine::Handle handle = entries_[index].handle;
+  Routine::Handle handle = entries_[index].handle;
   ++executing_;
   handle.resume();
   --executing_;

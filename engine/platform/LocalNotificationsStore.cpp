@@ -7,6 +7,7 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/core/NumberChars.h"
 #include "engine/store/StoreLog.h"
 
 namespace engine {
@@ -137,7 +138,7 @@ std::string JoinNumbers(std::span<const Number> numbers) {
   std::string text;
   for (const Number number : numbers) {
     char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, number).ptr;
+    const auto end = ToChars(buffer, buffer + sizeof buffer, number).ptr;
     if (!text.empty()) text += ',';
     text.append(buffer, end);
   }
@@ -152,7 +153,7 @@ std::vector<Number> SplitNumbers(std::string_view text) {
   const char* end = text.data() + text.size();
   while (at < end) {
     Number number{};
-    const auto [stop, error] = std::from_chars(at, end, number);
+    const auto [stop, error] = FromChars(at, end, number);
     if (error != std::errc()) break;
     numbers.push_back(number);
     if (stop == end) break;

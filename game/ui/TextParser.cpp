@@ -1,6 +1,6 @@
 #include "game/ui/TextParser.h"
 
-#include <charconv>
+#include "engine/core/NumberChars.h"
 
 namespace game {
 
@@ -16,7 +16,7 @@ std::string TextParser::ParseText(const std::string& keyWord, const std::string&
 std::string TextParser::ParseText(const std::string& keyWord, const std::string& text,
                                   float param) {
   char digits[32];
-  const auto written = std::to_chars(digits, digits + sizeof digits, param);
+  const auto written = engine::ToChars(digits, digits + sizeof digits, param);
   return Parser(keyWord, text, std::string(digits, written.ptr));
 }
 

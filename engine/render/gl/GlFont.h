@@ -1,7 +1,5 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <stb_truetype.h>
 
 #include <set>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "engine/math/Vector.h"
+#include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlQuadBatch.h"
 
 namespace engine::gl {

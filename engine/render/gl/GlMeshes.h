@@ -1,7 +1,5 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstddef>
 #include <glm/mat4x4.hpp>
 #include <unordered_map>
@@ -9,6 +7,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/gl/GlApi.h"
 
 namespace engine::gl {
 

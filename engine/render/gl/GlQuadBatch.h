@@ -1,13 +1,12 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <array>
 #include <glm/mat4x4.hpp>
 #include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlProgram.h"
 
 namespace engine::gl {

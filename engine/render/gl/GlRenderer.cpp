@@ -1,6 +1,5 @@
 #include "engine/render/gl/GlRenderer.h"
 
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlInterfaceRenderer.h"
 #include "engine/render/gl/GlQuadBatch.h"
 #include "engine/render/gl/GlRenderTarget.h"
@@ -29,7 +29,7 @@ GlRenderer::GlRenderer()
       world_(std::make_unique<GlWorldRenderer>(*quads_, *textures_)),
       interface_(std::make_unique<GlInterfaceRenderer>(*quads_, *textures_)),
       scene_(std::make_unique<GlRenderTarget>(GlRenderTarget::Kind::ColorAndDepth)) {
-  const bool gles = !epoxy_is_desktop_gl();
+  const bool gles = ContextIsGles();
   quads_->Build(gles, error_);
   ready_ = quads_->ready() && world_->Build(gles, error_) && interface_->Build(error_);
   if (!ready_) Log::Error("RENDER ERROR -> GlRenderer: " + error_);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <filesystem>
 #include <string>
 #include <unordered_map>
+
+#include "engine/render/gl/GlApi.h"
 
 namespace engine::gl {
 

@@ -1,0 +1,54 @@
+// The page around the game: the loading bar, the options from the address, and the first touch
+// that lets the sound start (phone browsers keep audio silent until the player touches the page).
+'use strict';
+
+// ?autoplay&seed=3 on the address runs the game as `korvandel --autoplay --seed 3` would.
+function optionsFromAddress(search) {
+  const options = [];
+  for (const [name, value] of new URLSearchParams(search)) {
+    options.push('--' + name);
+    if (value !== '') options.push(value);
+  }
+  return options;
+}
+
+const loading = document.getElementById('loading');
+const loadingFill = document.getElementById('loading-fill');
+const loadingText = document.getElementById('loading-text');
+
+function showProgress(fraction, text) {
+  loadingFill.style.width = Math.round(Math.min(1, Math.max(0, fraction)) * 100) + '%';
+  loadingText.textContent = text;
+}
+
+function resumeSound() {
+  const audio = Module.SDL2 && Module.SDL2.audioContext;
+  if (audio && audio.state !== 'running') audio.resume();
+}
+for (const kind of ['touchstart', 'touchend', 'mousedown', 'keydown']) {
+  document.addEventListener(kind, resumeSound, {capture: true, passive: true});
+}
+// No double-tap zoom or pull-to-refresh on browsers that ignore the viewport's word.
+document.addEventListener('touchmove', (event) => event.preventDefault(), {passive: false});
+document.addEventListener('gesturestart', (event) => event.preventDefault());
+
+var Module = {
+  canvas: document.getElementById('game'),
+  arguments: optionsFromAddress(window.location.search),
+  print: (text) => console.log(text),
+  printErr: (text) => console.error(text),
+  // Emscripten reports the data download as "Downloading data... (done/total)".
+  setStatus: (status) => {
+    const bytes = /\((\d+(\.\d+)?)\/(\d+)\)/.exec(status);
+    if (bytes) showProgress(Number(bytes[1]) / Number(bytes[3]), 'Loading…');
+    else if (status === '') showProgress(1, 'Starting…');
+  },
+  onRuntimeInitialized: () => {
+    loading.classList.add('done');
+    window.korvandelStarted = performance.now();
+  },
+};
+window.addEventListener('error', (event) => {
+  loading.classList.remove('done');
+  showProgress(0, 'The game could not start: ' + event.message);
+});
