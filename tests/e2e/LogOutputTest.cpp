@@ -54,6 +54,9 @@ struct Verbosity {
   std::vector<std::string> arguments;
   std::vector<std::string> environment;
   bool informationShown;
+  // A player's run goes on until it is stopped; SIGTERM ends it cleanly once it has had time
+  // to show the menu, even in a sanitizer build on a busy machine.
+  const char* wallSeconds = "2";
 };
 
 // The information lines are for tests and tools; a player at the window (here one whose
@@ -65,15 +68,14 @@ TEST(LogOutputTest, TheLogLevelDecidesWhetherTheGamesInformationLinesAreWritten)
       {{"--headless", "--seconds", "1"}, {}, true},
       {{"--headless", "--seconds", "1", "--log-level", "warning"}, {}, false},
       {{"--headless", "--seconds", "1", "--log-level", "error"}, {}, false},
-      {{"--log-level", "info"}, noDisplay, true},
-      {{}, noDisplay, false},
+      {{"--log-level", "info"}, noDisplay, true, "10"},
+      {{}, noDisplay, false, "10"},
   };
   for (const Verbosity& verbosity : cases) {
     TempDir data;
     std::vector<std::string> arguments = {
-        "-s", "TERM", "2", KORVANDEL_BINARY, "--data-dir", data.path().string()};
+        "-s", "TERM", verbosity.wallSeconds, KORVANDEL_BINARY, "--data-dir", data.path().string()};
     arguments.insert(arguments.end(), verbosity.arguments.begin(), verbosity.arguments.end());
-    // A player's run goes on until it is stopped; SIGTERM ends it cleanly.
     const ProcessResult run = RunProgram("timeout", arguments, verbosity.environment);
     const std::string joined = arguments.back();
     EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 124) << joined << "\n" << run.err;
