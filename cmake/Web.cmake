@@ -12,6 +12,12 @@ endif()
 # out unless asked.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# The analytics deliveries run on threads of their own: web workers over shared memory.
+add_compile_options(-pthread)
+add_link_options(-pthread)
+# This compiler still takes coroutines from std::experimental (see engine/core/Coroutine.h), and
+# the browser's HTTP client has no use for the fields the desktop's keeps libcurl's handles in.
+add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-unused-private-field)
 
 # Components register themselves from static objects, so the engine is linked whole; CMake knows
 # how for the desktop linkers, and wasm-ld takes the same words.
@@ -28,21 +34,21 @@ foreach(header nlohmann glm stb tiny_gltf.h)
 endforeach()
 
 function(korvandel_web_library target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LIBS;INCLUDES;OPTIONS;DEFINES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LIBS;INCLUDES")
   add_library(${target} INTERFACE IMPORTED GLOBAL)
   list(TRANSFORM arg_LIBS PREPEND "${KORVANDEL_WEB_PREFIX}/lib/")
-  target_link_libraries(${target} INTERFACE ${arg_LIBS} ${arg_OPTIONS})
+  target_link_libraries(${target} INTERFACE ${arg_LIBS})
   target_include_directories(${target} SYSTEM INTERFACE ${arg_INCLUDES})
-  target_compile_definitions(${target} INTERFACE ${arg_DEFINES})
 endfunction()
 
 korvandel_web_library(SQLite::SQLite3 LIBS libsqlite3.a INCLUDES "${KORVANDEL_WEB_PREFIX}/include")
 korvandel_web_library(ZLIB::ZLIB LIBS libz.a INCLUDES "${KORVANDEL_WEB_PREFIX}/include")
 # SDL's audio resumes its WebAudio context on a touch and calls back through dynCall; the
 # linker keeps those library functions only when asked.
-korvandel_web_library(SDL2::SDL2 LIBS libSDL2.a
-  INCLUDES "${KORVANDEL_WEB_PREFIX}/include/SDL2"
-  OPTIONS "SHELL:-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']")
+korvandel_web_library(SDL2::SDL2 LIBS libSDL2.a INCLUDES "${KORVANDEL_WEB_PREFIX}/include/SDL2")
+file(WRITE "${CMAKE_BINARY_DIR}/sdl-library-functions.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]")
+target_link_options(SDL2::SDL2 INTERFACE
+  "SHELL:-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl-library-functions.json")
 korvandel_web_library(PkgConfig::BULLET
   LIBS libBulletDynamics.a libBulletCollision.a libLinearMath.a
   INCLUDES "${KORVANDEL_WEB_PREFIX}/include/bullet")

@@ -6,7 +6,9 @@ target_link_options(korvandel PRIVATE
   # WebGL 2 is OpenGL ES 3.0, the renderer's ES path.
   "SHELL:-sMIN_WEBGL_VERSION=2" "SHELL:-sMAX_WEBGL_VERSION=2"
   "SHELL:-sALLOW_MEMORY_GROWTH=1" "SHELL:-sINITIAL_MEMORY=64MB" "SHELL:-sTOTAL_STACK=1MB"
-  "SHELL:-sENVIRONMENT=web"
+  "SHELL:-sENVIRONMENT=web,worker"
+  # Each analytics service delivers from a worker of its own, which the browser's fetch may block.
+  "SHELL:-sFETCH=1" "SHELL:-sPTHREAD_POOL_SIZE=4"
   # The saves live in the browser's IndexedDB, which page.js mounts at /data before the game starts.
   "SHELL:-lidbfs.js" "SHELL:-sFORCE_FILESYSTEM=1"
   "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']"

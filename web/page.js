@@ -33,8 +33,20 @@ document.addEventListener('touchmove', (event) => event.preventDefault(), {passi
 document.addEventListener('gesturestart', (event) => event.preventDefault());
 
 var Module = {
-  canvas: document.getElementById('game'),
-  arguments: optionsFromAddress(window.location.search),
+  canvas: document.getElementById('canvas'),
+  // The content is packed into korvandel.data at /content; the saves live in IndexedDB, seen at
+  // /data, read in before the game starts.
+  arguments: ['--content', '/content', '--data-dir', '/data',
+              ...optionsFromAddress(window.location.search)],
+  preRun: [() => {
+    Module.FS.mkdir('/data');
+    Module.FS.mount(Module.FS.filesystems.IDBFS, {}, '/data');
+    Module.addRunDependency('saves');
+    Module.FS.syncfs(true, (error) => {
+      if (error) console.error('korvandel: the saved state could not be read: ' + error);
+      Module.removeRunDependency('saves');
+    });
+  }],
   print: (text) => console.log(text),
   printErr: (text) => console.error(text),
   // Emscripten reports the data download as "Downloading data... (done/total)".
