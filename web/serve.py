@@ -14,6 +14,9 @@ class IsolatedHandler(http.server.SimpleHTTPRequestHandler):
                       '.wasm': 'application/wasm', '.js': 'text/javascript',
                       '.data': 'application/octet-stream'}
 
+    def log_message(self, format, *args):
+        pass
+
     def end_headers(self):
         self.send_header('Cross-Origin-Opener-Policy', 'same-origin')
         self.send_header('Cross-Origin-Embedder-Policy', 'require-corp')

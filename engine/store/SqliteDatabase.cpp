@@ -143,7 +143,7 @@ Connection Connect(const std::string& name, std::string_view schema) {
     connection.error = "ITS FORMAT NEEDS A LATER SQLITE TO WRITE IT";
     return connection;
   }
-  for (const std::string& step : {std::string("PRAGMA journal_mode=WAL"),
+  for (const std::string& step : {"PRAGMA journal_mode=" + std::string(StoreJournalMode()),
                                   std::string("PRAGMA synchronous=NORMAL"), std::string(schema)}) {
     std::string ignored;
     const int stepResult = Execute(connection.handle, step, ignored);

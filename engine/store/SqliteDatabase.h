@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/store/SqliteStatement.h"
+#include "engine/store/StoreDurability.h"
 
 struct sqlite3;
 
@@ -57,7 +58,9 @@ class SqliteDatabase {
       prepare();
       result = write();
     }
-    return result.written ? std::string() : std::move(result.failure);
+    if (!result.written) return std::move(result.failure);
+    KeepStoreWrites();
+    return {};
   }
   bool inMemory() const { return !memoryName_.empty(); }
 

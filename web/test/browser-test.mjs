@@ -1,0 +1,172 @@
+// The game in a real browser at a phone's size: Debian's Chromium, headless, driven by
+// playwright-core with touch. Serves build/web/page with web/serve.py, then checks that the
+// menu draws, that a tap on PLAY starts the run, that a press-drag-release throws, that the
+// built-in player wins the first level and that its progress is still there after a reload.
+// Usage: node web/test/browser-test.mjs   (KORVANDEL_NODE_MODULES: where playwright-core is)
+import {spawn} from 'node:child_process';
+import {createRequire} from 'node:module';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+const require = createRequire(path.join(process.env.KORVANDEL_NODE_MODULES, 'x.js'));
+const {chromium} = require('playwright-core');
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+const port = 18000 + (process.pid % 1000);
+const address = `http://127.0.0.1:${port}/index.html`;
+
+const failures = [];
+function check(condition, what) {
+  console.log(`${condition ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!condition) failures.push(what);
+}
+
+// Colour statistics of a screenshot, read back through a 2D canvas of the page itself.
+async function pictureFacts(page) {
+  const png = (await page.screenshot()).toString('base64');
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + data;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, image.width, image.height).data;
+    const colours = new Set();
+    for (let i = 0; i < pixels.length; i += 4 * 7)
+      colours.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
+    const band = (top, bottom) => {
+      let r = 0, g = 0, b = 0, n = 0;
+      for (let y = Math.floor(top * image.height); y < bottom * image.height; y += 5)
+        for (let x = 0; x < image.width; x += 5) {
+          const i = 4 * (y * image.width + x);
+          r += pixels[i]; g += pixels[i + 1]; b += pixels[i + 2]; ++n;
+        }
+      return {r: r / n, g: g / n, b: b / n};
+    };
+    const greenButton = (() => {
+      let green = 0, n = 0;
+      for (let y = Math.floor(0.80 * image.height); y < 0.86 * image.height; y += 4)
+        for (let x = Math.floor(0.3 * image.width); x < 0.7 * image.width; x += 4) {
+          const i = 4 * (y * image.width + x);
+          if (pixels[i + 1] > 140 && pixels[i] < 80 && pixels[i + 2] < 130) ++green;
+          ++n;
+        }
+      return green / n;
+    })();
+    return {width: image.width, colours: colours.size, sky: band(0.05, 0.2), road: band(0.6, 0.7),
+            greenButton};
+  }, png);
+}
+
+function waitForLine(lines, pattern, milliseconds) {
+  return new Promise((resolve) => {
+    const started = Date.now();
+    const look = () => {
+      const line = lines.find((text) => pattern.test(text));
+      if (line || Date.now() - started > milliseconds) return resolve(line);
+      setTimeout(look, 100);
+    };
+    look();
+  });
+}
+
+async function openGame(context, query, lines) {
+  const page = await context.newPage();
+  page.on('console', (message) => lines.push(message.text()));
+  page.on('pageerror', (error) => lines.push('PAGE ERROR ' + error.message));
+  const opened = Date.now();
+  await page.goto(address + query);
+  // The first frame is drawn once the loading bar has gone and the page has had one frame.
+  await page.waitForFunction(() => window.korvandelStarted !== undefined, null, {timeout: 120000});
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  return {page, firstFrame: (Date.now() - opened) / 1000};
+}
+
+const server = spawn('python3', [path.join(root, 'web', 'serve.py'), String(port)],
+                     {stdio: ['ignore', 'pipe', 'inherit']});
+await new Promise((ready) => server.stdout.once('data', ready));
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  args: ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+         '--autoplay-policy=no-user-gesture-required',
+         ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [])],
+});
+try {
+  const phone = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, hasTouch: true,
+                 isMobile: true};
+
+  // A player's first visit: the menu, PLAY, one throw.
+  {
+    const context = await browser.newContext(phone);
+    const lines = [];
+    const {page, firstFrame} = await openGame(context, '?log-level=info', lines);
+    console.log(`first frame ${firstFrame.toFixed(2)} s after the page was asked for`);
+    await page.waitForTimeout(1500);
+    const menu = await pictureFacts(page);
+    check(menu.width === 1170, `the page draws at the phone's device pixels (${menu.width} wide)`);
+    check(menu.colours > 300, `the menu draws a picture of many colours (${menu.colours})`);
+    check(menu.sky.b > menu.sky.r + 30, 'blue sky at the top of the menu');
+    check(Math.abs(menu.road.r - menu.road.b) < 30 && menu.road.r > 50 && menu.road.r < 160,
+          'grey road below it');
+    check(menu.greenButton > 0.5, 'the green PLAY button');
+    await page.touchscreen.tap(195, 0.83 * 844);
+    await page.waitForTimeout(1500);
+    const playing = await pictureFacts(page);
+    check(playing.greenButton < 0.1, 'a tap on PLAY starts the run: the menu is gone');
+    const before = lines.length;
+    const touch = await context.newCDPSession(page);
+    const point = (x, y) => [{x, y, id: 1, radiusX: 4, radiusY: 4, force: 1}];
+    await touch.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: point(195, 420)});
+    for (let step = 1; step <= 20; ++step) {
+      await page.waitForTimeout(40);
+      await touch.send('Input.dispatchTouchEvent',
+                       {type: 'touchMove', touchPoints: point(195 - 2 * step, 420 - 4 * step)});
+    }
+    await page.waitForTimeout(300);
+    await touch.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    await page.waitForTimeout(2500);
+    // A stick leaving the hand buzzes the phone; the page's SDL has no vibration motor and says
+    // so, which is the only word a throw makes in the log.
+    check(!lines.slice(0, before).some((line) => /Haptic/.test(line)) &&
+              lines.slice(before).some((line) => /Haptic/.test(line)),
+          'a press-drag-release throws a stick');
+    check(!lines.some((line) => line.startsWith('PAGE ERROR')), 'no script error on the page');
+    await context.close();
+  }
+
+  // The built-in player wins level 1 in the page, frames as fast as the page makes them; a reload
+  // finds the win's reward saved.
+  {
+    const context = await browser.newContext(phone);
+    const lines = [];
+    const {page} = await openGame(context, '?autoplay=careful&seed=3&seconds=20&log-level=info', lines);
+    const started = Date.now();
+    const won = await waitForLine(lines, /^AUTOPLAY -> level 1_1: .* won, ([\d.]+) s of game time/, 240000);
+    check(won !== undefined, `the built-in player wins level 1_1 in the page (${won})`);
+    if (won) {
+      const gameSeconds = Number(/won, ([\d.]+) s/.exec(won)[1]);
+      console.log(`game seconds per wall second: ${(gameSeconds / ((Date.now() - started) / 1000)).toFixed(2)}`);
+    }
+    await page.waitForTimeout(1500);
+    const stateLines = [];
+    const reloaded = await context.newPage();
+    reloaded.on('console', (message) => stateLines.push(message.text()));
+    await page.close();
+    await reloaded.goto(address + '?print-state');
+    await reloaded.waitForTimeout(8000);
+    const state = stateLines.join('\n');
+    console.log(state.slice(0, 600));
+    const money = /"MONEY_SAVEKEY":\s*([\d.]+)/.exec(state);
+    check(money !== null && Number(money[1]) > 0,
+          `after a reload the saved state holds the won level's reward (${money && money[1]})`);
+    await context.close();
+  }
+} finally {
+  await browser.close();
+  server.kill();
+}
+if (failures.length) {
+  console.log(`${failures.length} browser check(s) failed`);
+  process.exit(1);
+}
+console.log('all browser checks passed');
