@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -64,12 +65,37 @@ void BindValue(sqlite3_stmt* insert, FuzzedDataProvider& input) {
   }
 }
 
-// A saves file as the store makes it, holding the rows the input describes. The store's own
-// database stays open while the rows go in beside it, and what they made is written out whole.
-void WriteRows(const std::filesystem::path& file, FuzzedDataProvider& input) {
-  const engine::SaveStore made(file);
+// The bytes of a saves file as the store makes it when it starts a fresh one, made once.
+const std::string& EmptyStore(const std::filesystem::path& dataDir) {
+  static const std::string bytes = [&] {
+    const std::filesystem::path file = dataDir / "empty" / engine::kSaveStoreFile;
+    const engine::SaveStore made(file);
+    sqlite3* database = nullptr;
+    if (sqlite3_open(file.c_str(), &database) != SQLITE_OK) std::abort();
+    sqlite3_int64 size = 0;
+    unsigned char* image = sqlite3_serialize(database, "main", &size, 0);
+    if (image == nullptr) std::abort();
+    std::string copy(reinterpret_cast<const char*>(image), static_cast<std::size_t>(size));
+    sqlite3_free(image);
+    sqlite3_close(database);
+    return copy;
+  }();
+  return bytes;
+}
+
+// A saves file as the store makes it, holding the rows the input describes: written into a
+// copy of a fresh store's bytes, which then become the file.
+void WriteRows(const std::filesystem::path& file, const std::string& emptyStore,
+               FuzzedDataProvider& input) {
   sqlite3* database = nullptr;
-  if (sqlite3_open(file.c_str(), &database) != SQLITE_OK) std::abort();
+  if (sqlite3_open(":memory:", &database) != SQLITE_OK) std::abort();
+  auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(emptyStore.size()));
+  std::memcpy(copy, emptyStore.data(), emptyStore.size());
+  if (sqlite3_deserialize(database, "main", copy, static_cast<sqlite3_int64>(emptyStore.size()),
+                          static_cast<sqlite3_int64>(emptyStore.size()),
+                          SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) !=
+      SQLITE_OK)
+    std::abort();
   sqlite3_stmt* insert = nullptr;
   sqlite3_prepare_v2(database, "INSERT OR REPLACE INTO saves(key, type, value) VALUES(?1, ?2, ?3)",
                      -1, &insert, nullptr);
@@ -99,9 +125,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::filesystem::path dataDir = fuzz::MakeScratchFolder("save-values");
   fuzz::QuietStoreLog();
   fuzz::KeepDatabasesInMemory();
+  const std::string& emptyStore = EmptyStore(dataDir);
   fuzz::EmptyFolder(dataDir);
   FuzzedDataProvider input(data, size);
-  WriteRows(dataDir / engine::kSaveStoreFile, input);
+  WriteRows(dataDir / engine::kSaveStoreFile, emptyStore, input);
   fuzz::ReadSavesLikeTheGame(dataDir, size);
   return 0;
 }
