@@ -58,11 +58,23 @@ async function pictureFacts(page) {
   }, png);
 }
 
-function waitForLine(lines, pattern, milliseconds) {
+// Waits for the page to draw `count` more frames, so a slow machine waits longer and a fast one
+// no longer than it must.
+function frames(page, count) {
+  return page.evaluate((left) => new Promise((done) => {
+    const next = () => (--left <= 0 ? done() : requestAnimationFrame(next));
+    requestAnimationFrame(next);
+  }), count);
+}
+
+// Long enough for the slowest machine to get there; only a game that never gets there waits it out.
+const kPatience = 15 * 60 * 1000;
+
+function waitForLine(lines, pattern, milliseconds, from = 0) {
   return new Promise((resolve) => {
     const started = Date.now();
     const look = () => {
-      const line = lines.find((text) => pattern.test(text));
+      const line = lines.slice(from).find((text) => pattern.test(text));
       if (line || Date.now() - started > milliseconds) return resolve(line);
       setTimeout(look, 100);
     };
@@ -77,7 +89,7 @@ async function openGame(context, query, lines) {
   const opened = Date.now();
   await page.goto(address + query);
   // The first frame is drawn once the loading bar has gone and the page has had one frame.
-  await page.waitForFunction(() => window.korvandelStarted !== undefined, null, {timeout: 120000});
+  await page.waitForFunction(() => window.korvandelStarted !== undefined, null, {timeout: kPatience});
   await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   return {page, firstFrame: (Date.now() - opened) / 1000};
 }
@@ -101,7 +113,7 @@ try {
     const lines = [];
     const {page, firstFrame} = await openGame(context, '?log-level=info', lines);
     console.log(`first frame ${firstFrame.toFixed(2)} s after the page was asked for`);
-    await page.waitForTimeout(1500);
+    await frames(page, 60);
     const menu = await pictureFacts(page);
     check(menu.width === 1170, `the page draws at the phone's device pixels (${menu.width} wide)`);
     check(menu.colours > 300, `the menu draws a picture of many colours (${menu.colours})`);
@@ -110,7 +122,7 @@ try {
           'grey road below it');
     check(menu.greenButton > 0.5, 'the green PLAY button');
     await page.touchscreen.tap(195, 0.83 * 844);
-    await page.waitForTimeout(1500);
+    await frames(page, 60);
     const playing = await pictureFacts(page);
     check(playing.greenButton < 0.1, 'a tap on PLAY starts the run: the menu is gone');
     const before = lines.length;
@@ -118,13 +130,13 @@ try {
     const point = (x, y) => [{x, y, id: 1, radiusX: 4, radiusY: 4, force: 1}];
     await touch.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: point(195, 420)});
     for (let step = 1; step <= 20; ++step) {
-      await page.waitForTimeout(40);
+      await frames(page, 2);
       await touch.send('Input.dispatchTouchEvent',
                        {type: 'touchMove', touchPoints: point(195 - 2 * step, 420 - 4 * step)});
     }
-    await page.waitForTimeout(300);
+    await frames(page, 20);
     await touch.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
-    await page.waitForTimeout(2500);
+    await waitForLine(lines, /Haptic/, 60 * 1000, before);
     // A stick leaving the hand buzzes the phone; the page's SDL has no vibration motor and says
     // so, which is the only word a throw makes in the log.
     check(!lines.slice(0, before).some((line) => /Haptic/.test(line)) &&
@@ -141,19 +153,18 @@ try {
     const lines = [];
     const {page} = await openGame(context, '?autoplay=careful&seed=3&seconds=20&log-level=info', lines);
     const started = Date.now();
-    const won = await waitForLine(lines, /^AUTOPLAY -> level 1_1: .* won, ([\d.]+) s of game time/, 240000);
+    const won = await waitForLine(lines, /^AUTOPLAY -> level 1_1: .* won, ([\d.]+) s of game time/, kPatience);
     check(won !== undefined, `the built-in player wins level 1_1 in the page (${won})`);
     if (won) {
       const gameSeconds = Number(/won, ([\d.]+) s/.exec(won)[1]);
       console.log(`game seconds per wall second: ${(gameSeconds / ((Date.now() - started) / 1000)).toFixed(2)}`);
     }
-    await page.waitForTimeout(1500);
     const stateLines = [];
     const reloaded = await context.newPage();
     reloaded.on('console', (message) => stateLines.push(message.text()));
     await page.close();
     await reloaded.goto(address + '?print-state');
-    await reloaded.waitForTimeout(8000);
+    await waitForLine(stateLines, /^}$/, kPatience);
     const state = stateLines.join('\n');
     console.log(state.slice(0, 600));
     const money = /"MONEY_SAVEKEY":\s*([\d.]+)/.exec(state);
