@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <system_error>
 
@@ -21,6 +22,31 @@ void FlipRows(SpriteImage& image) {
                      image.pixels.begin() + bottom * row);
 }
 
+std::uint32_t BigEndian32(std::string_view bytes) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[i]);
+  return value;
+}
+
+// stb_image grows its buffer by the length a data chunk's header gives before it reads the
+// chunk, so every chunk up to the end mark must lie inside the bytes really there. Empty when
+// they do.
+std::string ChunkProblem(std::string_view png) {
+  for (std::size_t at = kPngSignature.size(); at + 8 <= png.size();) {
+    const std::uint32_t length = BigEndian32(png.substr(at, 4));
+    const std::string_view type = png.substr(at + 4, 4);
+    // The data, then a checksum of 4 bytes.
+    const std::size_t afterType = png.size() - at - 8;
+    const std::size_t room = afterType >= 4 ? afterType - 4 : 0;
+    if (afterType < 4 || length > room)
+      return "a chunk longer than the file (" + std::string(type) + " says " +
+             std::to_string(length) + " bytes, " + std::to_string(room) + " follow)";
+    if (type == "IEND") break;
+    at += 12 + static_cast<std::size_t>(length);
+  }
+  return {};
+}
+
 std::string FailureReason() {
   const char* reason = stbi_failure_reason();
   return reason != nullptr && *reason != '\0' ? reason : "a PNG that can be decoded";
@@ -32,6 +58,10 @@ std::optional<SpriteImage> DecodeSpriteImage(std::string_view png, std::string& 
   // stb_image reads a dozen formats; a sprite is a PNG, and the other decoders stay unused.
   if (!png.starts_with(kPngSignature) || png.size() > kMaxFileBytes) {
     problem = "not a PNG file";
+    return std::nullopt;
+  }
+  if (std::string chunks = ChunkProblem(png); !chunks.empty()) {
+    problem = std::move(chunks);
     return std::nullopt;
   }
   const auto* bytes = reinterpret_cast<const stbi_uc*>(png.data());

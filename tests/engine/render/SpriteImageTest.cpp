@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,14 +22,21 @@ std::string PngHeader(std::uint32_t width, std::uint32_t height) {
          BigEndian32(height) + std::string("\x08\x06\x00\x00\x00", 5) + BigEndian32(0);
 }
 
+std::string Fixture(const char* name) {
+  std::ifstream in(std::filesystem::path(KORVANDEL_TEST_DATA_DIR) / "fuzz" / name,
+                   std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 struct BadPicture {
   const char* name;
   std::string bytes;
   std::string problem;
 };
 
-// A size is taken from the header before anything is decoded, so a damaged one costs nothing;
-// and only PNG is decoded, whatever else the decoder could read.
+// A size is taken from the header, and every chunk is found inside the file, before anything is
+// decoded, so a damaged number costs nothing; and only PNG is decoded, whatever else the
+// decoder could read.
 TEST(SpriteImageTest, RefusesPicturesTooLargeOrNotPng) {
   const std::vector<BadPicture> pictures = {
       {"HugeSides", PngHeader(8192, 8192),
@@ -36,6 +45,10 @@ TEST(SpriteImageTest, RefusesPicturesTooLargeOrNotPng) {
        "a picture of 4097 by 1 pixels, more than 4096 on a side"},
       {"Bitmap", std::string("BM") + std::string(60, '\0'), "not a PNG file"},
       {"Empty", "", "not a PNG file"},
+      // Found by scripts/fuzz (sprite): stb_image grew its buffer to 2 GB for the second data
+      // chunk's length before it found no bytes to read.
+      {"DataChunkLongerThanTheFile", Fixture("sprite-data-chunk-claims-1-gb.png"),
+       "a chunk longer than the file (IDAT says 1347179589 bytes, 228 follow)"},
   };
   for (const BadPicture& picture : pictures) {
     SCOPED_TRACE(picture.name);
