@@ -3,24 +3,20 @@
 namespace engine {
 
 void RepeatedLines::Write(LogLevel level, std::string_view text) {
-  const std::string line(text);
-  if (const auto found = seen_.find(line); found != seen_.end()) {
-    Held& held = held_[found->second];
-    if (held.repeats++ == 0) counting_.push_back(found->second);
+  auto [entry, added] = seen_.try_emplace(std::string(text), Held{level});
+  if (!added) {
+    if (entry->second.repeats++ == 0) counting_.push_back(&*entry);
     return;
   }
   Flush();
-  seen_.emplace(line, held_.size());
-  held_.push_back({line, level});
   writer_(level, text);
 }
 
 void RepeatedLines::Flush() {
-  for (const std::size_t index : counting_) {
-    Held& held = held_[index];
+  for (Seen::value_type* line : counting_) {
+    auto& [text, held] = *line;
     const std::string count = std::to_string(held.repeats);
-    writer_(held.level,
-            held.text + " (repeated " + count + (held.repeats == 1 ? " time)" : " times)"));
+    writer_(held.level, text + " (repeated " + count + (held.repeats == 1 ? " time)" : " times)"));
     held.repeats = 0;
   }
   counting_.clear();

@@ -26,15 +26,16 @@ class RepeatedLines {
 
  private:
   struct Held {
-    std::string text;
     LogLevel level;
     int repeats = 0;
   };
+  using Seen = std::unordered_map<std::string, Held>;
 
   Writer writer_;
-  std::unordered_map<std::string, std::size_t> seen_;  // index into held_
-  std::vector<Held> held_;                             // in the order first seen
-  std::vector<std::size_t> counting_;                  // held_ entries with repeats, in order
+  Seen seen_;
+  // The lines with copies not written yet, in the order the copying began; a map's entries stay
+  // where they are as it grows.
+  std::vector<Seen::value_type*> counting_;
 };
 
 }  // namespace engine
