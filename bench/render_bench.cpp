@@ -13,7 +13,7 @@
 #include "engine/platform/GameWindow.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "game/flow/Singleton.h"
-#include "game/flow/StartGame.h"
+#include "game/run/StartGame.h"
 #include "tests/support/TempDir.h"
 
 namespace {

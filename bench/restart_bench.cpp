@@ -26,7 +26,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/Singleton.h"
-#include "game/flow/StartGame.h"
+#include "game/run/StartGame.h"
 #include "game/ui/UIController.h"
 #include "game/world/CarMovement.h"
 #include "tests/support/TempDir.h"

@@ -20,7 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/autoplay/ThrowSolver.h"
 #include "game/flow/LevelManager.h"
-#include "game/flow/StartGame.h"
+#include "game/run/StartGame.h"
 #include "game/throwing/Dynamite.h"
 #include "game/throwing/DynamiteBox.h"
 #include "game/throwing/PlayerAnimatorController.h"

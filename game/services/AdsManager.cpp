@@ -8,10 +8,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/RunEvents.h"
 #include "game/flow/Saves.h"
 #include "game/services/AmplitudeTracker.h"
 #include "game/services/GameAnalitycsTracker.h"
-#include "game/ui/UIController.h"
 
 namespace game {
 namespace {
@@ -254,7 +254,7 @@ void AdsManager::PayReward(const engine::AdInfo& info) {
   }
   if (reward.money != 0.0f) {
     Singleton<Saves>::Instance().SaveMoney(reward.money);
-    if (UIController* hud = engine::FindObjectOfType<UIController>()) hud->ShowMoney();
+    RunEvents::MoneyChanged().Raise();
   }
   if (tracker)
     tracker->SendAdEventWithTimeTracking({engine::AdAction::RewardReceived, TypeOf(info.format),

@@ -17,10 +17,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tweens.h"
+#include "game/flow/RunEvents.h"
 #include "game/services/AudioManager.h"
 #include "game/services/VibrationController.h"
 #include "game/throwing/DynamiteBox.h"
-#include "game/ui/UIController.h"
 #include "game/world/EnemyCar.h"
 #include "game/world/EnemyController.h"
 #include "game/world/Obstacle.h"
@@ -63,7 +63,7 @@ void Dynamite::ThrowToObject(const engine::Vector3& obstaclePosition) {
   engine::Tweens::DelayedCall(kSecondFakeCarDelay, [spawn] {
     Singleton<EnemyController>::Instance().SpawnRandomEnemy(spawn, false, true, false);
   }).SetUpdate(true);
-  Singleton<UIController>::Instance().CHANGE_UI_VISIBILITY(false, 0.1f);
+  RunEvents::InterfaceShown().Raise(false, 0.1f);
 }
 
 void Dynamite::FixedUpdate() {
@@ -92,7 +92,6 @@ void Dynamite::Explode() {
   determine = true;
   if (_boomFeedbacks) _boomFeedbacks->PlayFeedbacks();
   if (caught.size() > 1 && _comboEffects) _comboEffects->PlayFeedbacks();
-  UIController& hud = Singleton<UIController>::Instance();
   // Blowing up a car or an obstacle can destroy colliders caught later in the list.
   std::vector<engine::Ref<engine::Collider>> colliders(caught.begin(), caught.end());
   for (const engine::Ref<engine::Collider>& found : colliders) {
@@ -106,7 +105,7 @@ void Dynamite::Explode() {
                                 kExplosionUpwardsModifier);
       }
       car->RemoveEnemy();
-      hud.CHANGE_UI_VISIBILITY(true, 0.5f);
+      RunEvents::InterfaceShown().Raise(true, 0.5f);
     } else if (Obstacle* obstacle = object.GetComponent<Obstacle>()) {
       ZoomToObstacle();
       if (_obstacleEffects) _obstacleEffects->PlayFeedbacks();
@@ -114,9 +113,9 @@ void Dynamite::Explode() {
     }
   }
   if (Singleton<EnemyController>::Instance().AllEnemysIsKilled())
-    hud.EnableWinUI();
+    RunEvents::LevelWon().Raise();
   else if (_dynamiteBox && _dynamiteBox->DynamiteIsDone())
-    hud.EnableRestartUI();
+    RunEvents::LevelLost().Raise();
   Singleton<VibrationController>::Instance().PlayVibrationByKey("light_impact");
   Singleton<AudioManager>::Instance().PlayAudioByKey("explosion_sound");
 }
@@ -132,7 +131,7 @@ void Dynamite::ZoomToObstacle() {
   engine::Tweens::DelayedCall(lens, kZoomOutAfterSeconds, [zoomRef, &lens, restore] {
     engine::TweenFieldOfView(lens, restore, kZoomSeconds).OnComplete([zoomRef] {
       if (engine::CameraZoom* done = zoomRef.Get()) done->enabled(false);
-      Singleton<UIController>::Instance().CHANGE_UI_VISIBILITY(true, 0.5f);
+      RunEvents::InterfaceShown().Raise(true, 0.5f);
     });
   }).SetUpdate(true);
 }

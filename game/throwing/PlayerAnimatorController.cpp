@@ -14,12 +14,12 @@
 #include "engine/math/Quaternion.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
+#include "game/flow/RunEvents.h"
 #include "game/services/VibrationController.h"
 #include "game/throwing/DevelopmentShortcuts.h"
 #include "game/throwing/Dynamite.h"
 #include "game/throwing/DynamiteBox.h"
-#include "game/throwing/RagDollController.h"
-#include "game/ui/UIController.h"
+#include "game/world/RagDollController.h"
 
 namespace game {
 
@@ -94,9 +94,7 @@ void PlayerAnimatorController::KillPLayer() {
     engine::Destroy(_dynamiteBox->_tmpDynamite->gameObject());
   if (_deathFeedback) _deathFeedback->PlayFeedbacks();
   if (_ragDollController) _ragDollController->ChangeRagDollState(true);
-  engine::Tweens::DelayedCall(*this, 1.0f, [] {
-    Singleton<UIController>::Instance().EnableRestartUI();
-  }).SetUpdate(true);
+  engine::Tweens::DelayedCall(*this, 1.0f, [] { RunEvents::LevelLost().Raise(); }).SetUpdate(true);
   Singleton<VibrationController>::Instance().PlayVibrationByKey("soft_impact");
 }
 
@@ -108,7 +106,7 @@ void PlayerAnimatorController::KillTest() {
 
 void PlayerAnimatorController::WinTest() {
   if (!DevelopmentHookAllowed("WinTest")) return;
-  Singleton<UIController>::Instance().EnableWinUI();
+  RunEvents::LevelWon().Raise();
 }
 
 void PlayerAnimatorController::Reflect(engine::TypeBuilder<PlayerAnimatorController>& type) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "game/world/ShotTarget.h"
 
 namespace engine {
 class Animator;
@@ -18,10 +18,8 @@ class RagDollController;
 
 // The player's character: climbs into the car when a run starts, winds up and throws on the
 // player's press and release, and dies to a bullet only while it stands up to throw.
-class PlayerAnimatorController : public engine::Behaviour {
+class PlayerAnimatorController : public ShotTarget {
  public:
-  bool killed = false;
-
   void Start() override;
   void Update() override;
 
@@ -30,7 +28,7 @@ class PlayerAnimatorController : public engine::Behaviour {
   void StopAnimation();
   void ContinueAnimation();
   void Throw();
-  void KillPLayer();
+  void KillPLayer() override;
   // Development hooks, which run only with the player program's development option.
   void KillTest();
   void WinTest();

@@ -9,6 +9,7 @@
 #include "engine/store/StoreService.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/UiTweens.h"
+#include "game/flow/RunEvents.h"
 #include "game/flow/Saves.h"
 #include "game/ui/TextParser.h"
 #include "game/ui/UILevelPart.h"
@@ -21,6 +22,18 @@ std::string RoundedAmount(std::string_view saveKey) {
 }
 
 }  // namespace
+
+void UIController::Awake() {
+  _runEvents.push_back(
+      RunEvents::EnemyKilled().Connect([this](int index) { EnableEnemyUIPart(index); }));
+  _runEvents.push_back(RunEvents::ShieldHit().Connect(
+      [this](const engine::Vector3& place) { PositionateBulletMiscEffect(place); }));
+  _runEvents.push_back(RunEvents::LevelWon().Connect([this] { EnableWinUI(); }));
+  _runEvents.push_back(RunEvents::LevelLost().Connect([this] { EnableRestartUI(); }));
+  _runEvents.push_back(RunEvents::InterfaceShown().Connect(
+      [this](bool shown, float seconds) { CHANGE_UI_VISIBILITY(shown, seconds); }));
+  _runEvents.push_back(RunEvents::MoneyChanged().Connect([this] { ShowMoney(); }));
+}
 
 void UIController::Start() {
   _levelManger = &Singleton<LevelManager>::Instance();
@@ -96,6 +109,7 @@ void UIController::OpenResultScreen(const engine::Ref<Screen>& screen, void (Scr
       [&car](float speed) { car._movementSpeed = speed; }, 0.0f, 3.0f);
   screen->gameObject().SetActive(true);
   ((*screen).*enable)();
+  RunEvents::ResultOpened().Raise();
 }
 
 void UIController::EnableRestartUI() {

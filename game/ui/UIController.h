@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ReadContext.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Transform.h"
 #include "engine/feedback/FeedbackPlayer.h"
 #include "engine/math/Vector.h"
@@ -39,6 +40,7 @@ class UIController : public Singleton<UIController> {
   // A result screen has been opened in this attempt.
   bool LEVEL_COMPLETE() const { return playerCompletedLevel; }
 
+  void Awake() override;
   void Start() override;
 
   // The counter shows the saved money again, as a reward paid meanwhile (an ad's) has changed it.
@@ -79,6 +81,8 @@ class UIController : public Singleton<UIController> {
   LevelConfiguration _levelConfig;
   std::vector<engine::Ref<UIenemyPart>> _enemyParts;
   bool playerCompletedLevel = false;
+  // What the road, the enemies and the stick announce that this shows.
+  std::vector<engine::SignalConnection> _runEvents;
 };
 
 }  // namespace game

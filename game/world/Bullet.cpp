@@ -8,14 +8,14 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/throwing/PlayerAnimatorController.h"
-#include "game/ui/UIController.h"
+#include "game/flow/RunEvents.h"
+#include "game/world/ShotTarget.h"
 
 namespace game {
 
 void Bullet::Initialize() {
   _bulletRb = gameObject().GetComponent<engine::Rigidbody>();
-  PlayerAnimatorController* character = engine::FindObjectOfType<PlayerAnimatorController>();
+  ShotTarget* character = engine::FindObjectOfType<ShotTarget>();
   _playerTransform = character ? &character->transform() : nullptr;
   const float vertical = engine::Random::Range(_verticalOffset.x, _verticalOffset.y);
   const float horizontal = engine::Random::Range(_horizontalOffset.x, _horizontalOffset.y);
@@ -41,11 +41,11 @@ void Bullet::FixedUpdate() {
 void Bullet::OnTriggerEnter(engine::Collider& other) {
   const engine::GameObject& hit = other.gameObject();
   if (hit.CompareTag("Player")) {
-    PlayerAnimatorController* character = engine::FindObjectOfType<PlayerAnimatorController>();
+    ShotTarget* character = engine::FindObjectOfType<ShotTarget>();
     if (character && !character->killed) character->KillPLayer();
   }
   if (hit.CompareTag("Shield")) {
-    Singleton<UIController>::Instance().PositionateBulletMiscEffect(transform().position());
+    RunEvents::ShieldHit().Raise(transform().position());
     engine::Destroy(gameObject());
   }
 }

@@ -4,9 +4,9 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "game/presentation/OutlineAnimation.h"
-#include "game/throwing/PlayerCar.h"
 #include "game/world/ChunkController.h"
 #include "game/world/Obstacle.h"
+#include "game/world/PlayerCar.h"
 
 namespace game {
 

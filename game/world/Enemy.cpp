@@ -8,10 +8,10 @@
 #include "engine/core/TypeBuilder.h"
 #include "game/services/AudioManager.h"
 #include "game/services/VibrationController.h"
-#include "game/throwing/PlayerAnimatorController.h"
-#include "game/throwing/RagDollController.h"
-#include "game/ui/UIController.h"
 #include "game/world/Bullet.h"
+#include "game/world/EnemyController.h"
+#include "game/world/RagDollController.h"
+#include "game/world/ShotTarget.h"
 
 namespace game {
 namespace {
@@ -38,7 +38,7 @@ void Enemy::RunShootingAnimation() {
 void Enemy::Shoot() {
   // Nobody to shoot at: a scene without the player's character.
   if (!player || player->killed) return;
-  if (Singleton<UIController>::Instance().LEVEL_COMPLETE()) return;
+  if (Singleton<EnemyController>::Instance().LevelIsOver()) return;
   const engine::Vector3 muzzle = _bulletPlace ? _bulletPlace->position() : transform().position();
   if (engine::GameObject* shot =
           engine::Instantiate(_bullet, muzzle, engine::Quaternions::identity)) {

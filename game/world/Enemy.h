@@ -19,7 +19,7 @@ class Animator;
 namespace game {
 
 class Bullet;
-class PlayerAnimatorController;
+class ShotTarget;
 class RagDollController;
 
 // One member of an enemy car's crew. A gunman starts his shooting animation on a period of
@@ -29,7 +29,7 @@ class Enemy : public engine::Behaviour {
  public:
   static constexpr std::string_view SHOOT_TRIGGER = "Shoot";
 
-  engine::Ref<PlayerAnimatorController> player;
+  engine::Ref<ShotTarget> player;
 
   void Start() override;
 

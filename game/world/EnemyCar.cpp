@@ -8,10 +8,10 @@
 #include "engine/math/Quaternion.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
-#include "game/throwing/PlayerAnimatorController.h"
 #include "game/world/CarMovement.h"
 #include "game/world/Enemy.h"
 #include "game/world/EnemyController.h"
+#include "game/world/ShotTarget.h"
 
 namespace game {
 namespace {
@@ -42,7 +42,7 @@ void EnemyCar::Initialize(bool toLeft, engine::Transform* playerTransform,
     _enemyList.emplace_back(member);
   fakeEnemy = _fakeEnemy;
 
-  PlayerAnimatorController* character = engine::FindObjectOfType<PlayerAnimatorController>();
+  ShotTarget* character = engine::FindObjectOfType<ShotTarget>();
   for (const engine::Ref<Enemy>& member : _enemyList) member->player = character;
 
   const float laneZ = DrawLane(fakeEnemy ? _fakeSide : toLeft);

@@ -9,10 +9,14 @@
 #include "engine/core/Random.h"
 #include "engine/core/TypeBuilder.h"
 #include "game/flow/LevelManager.h"
-#include "game/ui/UIController.h"
+#include "game/flow/RunEvents.h"
 #include "game/world/EnemyCar.h"
 
 namespace game {
+
+void EnemyController::Awake() {
+  resultOpened_ = RunEvents::ResultOpened().Connect([this] { levelOver_ = true; });
+}
 
 void EnemyController::Start() {
   ResetEnemyController();
@@ -67,7 +71,7 @@ void EnemyController::RemoveEnemyFromList(EnemyCar& _enemy) {
       std::find(spawnedEnemys.begin(), spawnedEnemys.end(), engine::Ref<EnemyCar>(_enemy));
   if (found != spawnedEnemys.end()) spawnedEnemys.erase(found);
   ++killedenemysCount;
-  Singleton<UIController>::Instance().EnableEnemyUIPart(killedenemysCount - 1);
+  RunEvents::EnemyKilled().Raise(killedenemysCount - 1);
 }
 
 bool EnemyController::AllEnemysIsKilled() const {

@@ -5,6 +5,7 @@
 
 #include "engine/core/ReadContext.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector.h"
 #include "game/flow/LevelConfiguration.h"
@@ -31,6 +32,7 @@ class EnemyController : public Singleton<EnemyController> {
   int generatedEnemysCount = 0;                      // regular cars created in this attempt
   int killedenemysCount = 0;                         // kills in this attempt, fake cars included
 
+  void Awake() override;
   void Start() override;
 
   void SpawnRandomEnemy(const engine::Vector3& position, bool side, bool fakeEnemy = false,
@@ -38,6 +40,8 @@ class EnemyController : public Singleton<EnemyController> {
   void ResetEnemyController();
   void RemoveEnemyFromList(EnemyCar& _enemy);
   bool AllEnemysIsKilled() const;
+  // A result screen has opened in this attempt: the gunmen hold their fire.
+  bool LevelIsOver() const { return levelOver_; }
 
   static void Reflect(engine::TypeBuilder<EnemyController>& type);
 
@@ -47,6 +51,8 @@ class EnemyController : public Singleton<EnemyController> {
 
   std::vector<engine::TemplateOf<EnemyCar>> _enemyCarList;
   LevelConfiguration _levelConfiguration;
+  bool levelOver_ = false;
+  engine::SignalConnection resultOpened_;
 };
 
 }  // namespace game

@@ -8,18 +8,28 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/world/CarMovement.h"
 #include "game/world/EnemyCar.h"
-#include "game/world/ObstacleFinder.h"
 
 namespace game {
 
+engine::Signal<Obstacle&>& Obstacle::Appeared() {
+  static engine::Signal<Obstacle&> signal;
+  return signal;
+}
+
+engine::Signal<const Obstacle&>& Obstacle::SetOff() {
+  static engine::Signal<const Obstacle&> signal;
+  return signal;
+}
+
 void Obstacle::Start() {
   if (triggered) return;  // set off before its first frame
-  if (ObstacleFinder* finder = engine::FindObjectOfType<ObstacleFinder>()) finder->Register(*this);
+  Appeared().Raise(*this);
 }
 
 void Obstacle::RunObstacleAnimation() {
   triggered = true;
-  LeaveFinder();
+  // Once set off it can never be set off again, whenever its road piece comes round again.
+  SetOff().Raise(*this);
   for (engine::Collider* collider : gameObject().GetComponents<engine::Collider>())
     collider->enabled(false);
   if (obstacleAnimation) obstacleAnimation->PlayFeedbacks();
@@ -27,10 +37,6 @@ void Obstacle::RunObstacleAnimation() {
   const engine::Transform& centre = overlappingTransform ? *overlappingTransform : transform();
   KillEnemysByObstacle(
       engine::Physics::OverlapSphere(centre.position(), overlappingRadius, enemyMask));
-}
-
-void Obstacle::LeaveFinder() {
-  if (ObstacleFinder* finder = engine::FindObjectOfType<ObstacleFinder>()) finder->Withdraw(*this);
 }
 
 void Obstacle::KillEnemysByObstacle(const std::vector<engine::Collider*>& enemys) {

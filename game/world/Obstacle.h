@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Transform.h"
 #include "engine/feedback/FeedbackPlayer.h"
 
@@ -25,8 +26,12 @@ class Obstacle : public engine::Behaviour {
   engine::Ref<engine::Transform> target;  // what the indicator points at
   bool triggered = false;
 
-  // Joins the obstacle finder of the scene, so the indicator can show this obstacle while it
-  // can still be set off.
+  // An obstacle that can still be set off has started; one has been set off. The indicator's
+  // finder keeps its watch by these, so the road never needs to know the interface.
+  static engine::Signal<Obstacle&>& Appeared();
+  static engine::Signal<const Obstacle&>& SetOff();
+
+  // Announces the obstacle, so the indicator can show it while it can still be set off.
   void Start() override;
 
   void RunObstacleAnimation();
@@ -37,10 +42,6 @@ class Obstacle : public engine::Behaviour {
   static void Reflect(engine::TypeBuilder<Obstacle>& type);
 
  private:
-  // Once set off the obstacle can never be set off again, so the indicator has nothing more to
-  // show there, whenever its road piece comes round again.
-  void LeaveFinder();
-
   engine::Ref<engine::FeedbackPlayer> obstacleAnimation;
   bool needToCheckEnemysByOverlapping = false;
   float overlappingRadius = 5.0f;

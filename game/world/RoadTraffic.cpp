@@ -7,9 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/throwing/PlayerCar.h"
 #include "game/world/CarMovement.h"
 #include "game/world/EnemyCar.h"
+#include "game/world/PlayerCar.h"
 
 namespace game {
 

@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/throwing/PlayerAnimatorController.h"
+#include "game/ui/ObstacleFinder.h"
 #include "game/ui/UIController.h"
 #include "game/world/Bullet.h"
 #include "game/world/Chunk.h"
@@ -19,7 +20,6 @@
 #include "game/world/EnemyCar.h"
 #include "game/world/EnemyController.h"
 #include "game/world/Obstacle.h"
-#include "game/world/ObstacleFinder.h"
 #include "tests/game/MainSceneRun.h"
 #include "tests/game/ui/UIControllerTestSupport.h"
 

@@ -10,7 +10,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/flow/StartGame.h"
+#include "game/run/StartGame.h"
 #include "game/throwing/PlayerAnimatorController.h"
 #include "game/ui/UIController.h"
 #include "game/world/CarMovement.h"

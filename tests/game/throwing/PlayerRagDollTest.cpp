@@ -9,7 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/flow/StartGame.h"
+#include "game/run/StartGame.h"
 #include "game/throwing/PlayerAnimatorController.h"
 #include "game/ui/UIController.h"
 #include "tests/game/MainSceneRun.h"

@@ -24,7 +24,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/LevelConfiguration.h"
 #include "game/flow/LevelManager.h"
-#include "game/flow/StartGame.h"
+#include "game/run/StartGame.h"
 #include "game/throwing/Dynamite.h"
 #include "game/throwing/DynamiteBox.h"
 #include "game/throwing/PlayerAnimatorController.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/flow/StartGame.h"
+#include "game/run/StartGame.h"
 #include "game/ui/UIController.h"
 #include "tests/game/MainSceneRun.h"
 

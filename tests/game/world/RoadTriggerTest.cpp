@@ -5,13 +5,13 @@
 #include "game/presentation/OutlineAnimation.h"
 #include "game/throwing/Dynamite.h"
 #include "game/throwing/DynamiteBox.h"
+#include "game/ui/ObstacleFinder.h"
 #include "game/ui/UIIndicator.h"
 #include "game/world/CarMovement.h"
 #include "game/world/Chunk.h"
 #include "game/world/ChunkController.h"
 #include "game/world/EnemyController.h"
 #include "game/world/Obstacle.h"
-#include "game/world/ObstacleFinder.h"
 #include "tests/game/world/MainSceneFixture.h"
 
 namespace game {

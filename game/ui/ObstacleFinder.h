@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -28,7 +29,8 @@ class ObstacleFinder : public engine::Behaviour {
   int minimumIndex = -1;
   engine::Ref<Obstacle> minimumObstacle;
 
-  // Starts from the obstacles already in the scene; later ones register as they start.
+  // Starts from the obstacles already in the scene; later ones join as they start.
+  void Awake() override;
   void Start() override;
   void FixedUpdate() override;
 
@@ -47,6 +49,8 @@ class ObstacleFinder : public engine::Behaviour {
 
   engine::Ref<UIIndicator> _obstacleIndicator;
   engine::Ref<engine::Transform> _playerTransform;
+  engine::SignalConnection _appeared;
+  engine::SignalConnection _setOff;
 };
 
 }  // namespace game

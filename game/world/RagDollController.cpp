@@ -1,4 +1,4 @@
-#include "game/throwing/RagDollController.h"
+#include "game/world/RagDollController.h"
 
 #include <string>
 

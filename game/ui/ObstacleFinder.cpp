@@ -1,4 +1,4 @@
-#include "game/world/ObstacleFinder.h"
+#include "game/ui/ObstacleFinder.h"
 
 #include <algorithm>
 
@@ -9,6 +9,11 @@
 #include "game/world/Obstacle.h"
 
 namespace game {
+
+void ObstacleFinder::Awake() {
+  _appeared = Obstacle::Appeared().Connect([this](Obstacle& obstacle) { Register(obstacle); });
+  _setOff = Obstacle::SetOff().Connect([this](const Obstacle& obstacle) { Withdraw(obstacle); });
+}
 
 void ObstacleFinder::Start() {
   obstacles.clear();

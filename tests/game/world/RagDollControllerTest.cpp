@@ -14,7 +14,7 @@
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/throwing/RagDollController.h"
+#include "game/world/RagDollController.h"
 #include "tests/engine/physics/PhysicsTestScene.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SceneObjects.h"

@@ -1,4 +1,4 @@
-#include "game/throwing/PlayerCar.h"
+#include "game/world/PlayerCar.h"
 
 #include "engine/core/TypeBuilder.h"
 #include "engine/render/ParticleSystem.h"

@@ -1,4 +1,4 @@
-#include "game/flow/StartGame.h"
+#include "game/run/StartGame.h"
 
 #include "engine/analytics/EventProperties.h"
 #include "engine/camera/VirtualCamera.h"

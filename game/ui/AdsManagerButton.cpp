@@ -1,4 +1,4 @@
-#include "game/services/AdsManagerButton.h"
+#include "game/ui/AdsManagerButton.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -8,7 +8,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "game/flow/StartGame.h"
+#include "game/run/StartGame.h"
 #include "game/throwing/PlayerAnimatorController.h"
 #include "game/world/CarMovement.h"
 #include "tests/game/DevelopmentShortcutsOption.h"
