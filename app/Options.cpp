@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/NumberChars.h"
@@ -53,6 +54,201 @@ const std::array<std::pair<const char*, engine::LogLevel>, 3> kLogLevels{{
     {"info", engine::LogLevel::Info},
 }};
 
+// What an option does with its value (empty for a switch); false with `error` set when the
+// value is not one it takes.
+using Apply = bool (*)(Options& options, const std::string& value, std::string& error);
+
+// One option of the command line: how it is spelled, the value it takes, what --help says of
+// it (lines after the first are indented under it) and what it does. The usage text and the
+// parser both read this table, so they cannot disagree.
+struct OptionSpec {
+  std::string_view name;
+  std::string_view alias;      // a short spelling, or empty
+  std::string_view valueName;  // empty for a switch
+  bool valueOptional;          // the value may be left out (the next argument is an option)
+  std::string_view help;
+  Apply apply;
+};
+
+template <typename Number>
+bool ParseNumberInto(const std::string& value, Number& out, std::string& error,
+                     const std::string& expected, bool (*acceptable)(Number) = nullptr) {
+  Number parsed{};
+  if (!ParseNumber(value, parsed) || (acceptable && !acceptable(parsed))) {
+    error = expected + ", not '" + value + "'";
+    return false;
+  }
+  out = parsed;
+  return true;
+}
+
+bool NonEmpty(const std::string& value, std::string& error, const std::string& complaint) {
+  if (value.empty()) error = complaint;
+  return !value.empty();
+}
+
+const OptionSpec kOptions[] = {
+    {"--headless", "", "", false,
+     "no window: null renderer, dummy audio, frames stepped as fast as possible",
+     [](Options& o, const std::string&, std::string&) { return o.headless = true; }},
+    {"--data-dir", "", "DIR", false,
+     "where saved state lives (default $XDG_DATA_HOME/korvandel,\n"
+     "else ~/.local/share/korvandel, ~ being HOME or the account's home)",
+     [](Options& o, const std::string& v, std::string& e) {
+       if (!NonEmpty(v, e, "--data-dir needs a directory")) return false;
+       o.dataDir = v;
+       return o.dataDirGiven = true;
+     }},
+    {"--content", "", "DIR", false,
+     "the authored content folder (default: the one beside the game,\n"
+     "../share/korvandel from the folder of its binary)",
+     [](Options& o, const std::string& v, std::string& e) {
+       if (!NonEmpty(v, e, "--content needs a directory")) return false;
+       o.contentDir = v;
+       return true;
+     }},
+    {"--seed", "", "N", false, "seed the game's random generator, so a run replays exactly",
+     [](Options& o, const std::string& v, std::string& e) {
+       std::uint32_t seed = 0;
+       if (!ParseNumberInto(v, seed, e, "--seed takes a whole number from 0 to 4294967295"))
+         return false;
+       o.seed = seed;
+       return true;
+     }},
+    {"--seconds", "", "S", false, "run S seconds of game time, then quit cleanly",
+     [](Options& o, const std::string& v, std::string& e) {
+       double seconds = 0.0;
+       if (!ParseNumberInto<double>(v, seconds, e,
+                                    "--seconds takes a number of seconds of 0 or more",
+                                    [](double x) { return std::isfinite(x) && x >= 0.0; }))
+         return false;
+       o.seconds = seconds;
+       return true;
+     }},
+    {"--fps", "", "N", false, "headless frames per simulated second (default 60)",
+     [](Options& o, const std::string& v, std::string& e) {
+       return ParseNumberInto<int>(v, o.fps, e, "--fps takes a whole number from 1 to 1000",
+                                   [](int x) { return x >= 1 && x <= 1000; });
+     }},
+    {"--window", "", "WxH", false,
+     "the window's size (default 540x960, portrait; it can be resized)",
+     [](Options& o, const std::string& v, std::string& e) {
+       if (ParseWindowSize(v, o.windowWidth, o.windowHeight)) return true;
+       e = "--window takes WIDTHxHEIGHT, each from 64 to 8192, not '" + v + "'";
+       return false;
+     }},
+    {"--screenshot", "", "F", false,
+     "draw without a display (SDL's offscreen driver) and write the last frame\n"
+     "to the PNG file F, in a folder that exists; runs --seconds S of game time\n"
+     "(default 3)",
+     [](Options& o, const std::string& v, std::string& e) {
+       if (!NonEmpty(v, e, "--screenshot needs a file name")) return false;
+       o.screenshot = v;
+       return true;
+     }},
+    {"--autoplay", "", "[careful|careless]", true,
+     "the built-in player plays through touches (careful by default); careless\n"
+     "throws anywhere and stands up at bad moments; one log line per attempt",
+     [](Options& o, const std::string& v, std::string& e) {
+       if (!v.empty() && v != "careful" && v != "careless") {
+         e = "--autoplay takes careful or careless, not '" + v + "'";
+         return false;
+       }
+       o.autoplay = v == "careless" ? game::AutoPlayStyle::Careless : game::AutoPlayStyle::Careful;
+       return true;
+     }},
+    {"--record", "", "F", false,
+     "write the seed, the content's digest and every input event to F, and\n"
+     "print the run's digest at the end",
+     [](Options& o, const std::string& v, std::string& e) {
+       if (!NonEmpty(v, e, "--record needs a file name")) return false;
+       o.record = v;
+       return true;
+     }},
+    {"--replay", "", "F", false,
+     "play the recording F back headless and print the same digest (into\n"
+     "--data-dir, else a temporary folder set up in the recorded state)",
+     [](Options& o, const std::string& v, std::string& e) {
+       if (!NonEmpty(v, e, "--replay needs a file name")) return false;
+       o.replay = v;
+       return true;
+     }},
+    {"--watch", "", "", false,
+     "load the scene again when a file under the content folder changes;\n"
+     "a broken edit keeps the running scene and prints its content error",
+     [](Options& o, const std::string&, std::string&) { return o.watch = true; }},
+    {"--print-state", "", "", false, "print the saved state as JSON and exit",
+     [](Options& o, const std::string&, std::string&) { return o.printState = true; }},
+    {"--reset-state", "", "", false, "delete the saved state first, as on a fresh install",
+     [](Options& o, const std::string&, std::string&) { return o.resetState = true; }},
+    {"--analytics-url", "", "U", false,
+     "where product-analytics events are sent (also KORVANDEL_ANALYTICS_URL);\n"
+     "with none and no key of your own, events stay queued on this device",
+     [](Options& o, const std::string& v, std::string& e) {
+       if (!v.starts_with("http://") && !v.starts_with("https://")) {
+         e = "--analytics-url takes an http:// or https:// address, not '" + v + "'";
+         return false;
+       }
+       o.serviceSettings["analytics_url"] = v;
+       return true;
+     }},
+    {"--notifications", "", "", false, "list the scheduled local notifications and exit",
+     [](Options& o, const std::string&, std::string&) { return o.listNotifications = true; }},
+    {"--no-ads", "", "", false, "show no ads at all (development and tests)",
+     [](Options& o, const std::string&, std::string&) {
+       o.serviceSettings["no_ads"] = "1";
+       return true;
+     }},
+    {"--dev", "", "", false,
+     "development shortcuts, never in a player's game: the key G kills the\n"
+     "character, and content may call its KillTest and WinTest hooks",
+     [](Options& o, const std::string&, std::string&) {
+       o.serviceSettings[std::string(game::kDevelopmentSetting)] = "1";
+       return true;
+     }},
+    {"--log-level", "", "L", false,
+     "error, warning or info: how much the log says (default warning for a\n"
+     "player at the window, info for headless, timed and other tool runs); a\n"
+     "line the run has already written is counted instead of repeated",
+     [](Options& o, const std::string& v, std::string& e) {
+       const auto level = std::ranges::find(kLogLevels, v, [](const auto& l) { return l.first; });
+       if (level == kLogLevels.end()) {
+         e = "--log-level takes error, warning or info, not '" + v + "'";
+         return false;
+       }
+       o.logLevel = level->second;
+       return true;
+     }},
+    {"--version", "", "", false, "print the game's version",
+     [](Options& o, const std::string&, std::string&) { return o.version = true; }},
+    {"--help", "-h", "", false, "this text",
+     [](Options& o, const std::string&, std::string&) { return o.help = true; }},
+};
+
+const OptionSpec* FindOption(const std::string& argument) {
+  for (const OptionSpec& option : kOptions)
+    if (argument == option.name || (!option.alias.empty() && argument == option.alias))
+      return &option;
+  return nullptr;
+}
+
+// The combinations that cannot run, each with what to do instead; when several meet, the one
+// about the replay's content comes first.
+std::string ConflictOf(const Options& options) {
+  if (!options.replay.empty() && options.watch)
+    return "--replay plays the content it was recorded with: it takes no --watch";
+  if (!options.replay.empty() && (options.autoplay || !options.record.empty()))
+    return "--replay plays the recorded touches: it takes no --autoplay or --record";
+  if (options.headless && !options.screenshot.empty())
+    return "--screenshot draws the game and --headless draws nothing: choose one";
+  // A replay without --data-dir plays into a folder of its own; --help and --version need none.
+  const bool needsDataDir = !options.help && !options.version && options.replay.empty();
+  if (options.dataDir.empty() && needsDataDir)
+    return "there is no folder for the saved state: neither XDG_DATA_HOME nor HOME names one and "
+           "the account has no home folder (give --data-dir DIR)";
+  return {};
+}
+
 }  // namespace
 
 ParseResult ParseOptions(const std::vector<std::string>& arguments,
@@ -66,129 +262,24 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments,
 
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= arguments.size()) {
-        result.error = argument + " needs a value";
-        return false;
-      }
-      out = arguments[++i];
-      return true;
-    };
-    std::string text;
-    if (argument == "--headless") {
-      options.headless = true;
-    } else if (argument == "--watch") {
-      options.watch = true;
-    } else if (argument == "--print-state") {
-      options.printState = true;
-    } else if (argument == "--reset-state") {
-      options.resetState = true;
-    } else if (argument == "--notifications") {
-      options.listNotifications = true;
-    } else if (argument == "--no-ads") {
-      options.serviceSettings["no_ads"] = "1";
-    } else if (argument == "--dev") {
-      options.serviceSettings[std::string(game::kDevelopmentSetting)] = "1";
-    } else if (argument == "--analytics-url") {
-      if (!value(text)) return result;
-      if (text.rfind("http://", 0) != 0 && text.rfind("https://", 0) != 0) {
-        result.error = "--analytics-url takes an http:// or https:// address, not '" + text + "'";
-        return result;
-      }
-      options.serviceSettings["analytics_url"] = text;
-    } else if (argument == "--help" || argument == "-h") {
-      options.help = true;
-    } else if (argument == "--version") {
-      options.version = true;
-    } else if (argument == "--log-level") {
-      if (!value(text)) return result;
-      const auto level = std::find_if(kLogLevels.begin(), kLogLevels.end(),
-                                      [&](const auto& entry) { return text == entry.first; });
-      if (level == kLogLevels.end()) {
-        result.error = "--log-level takes error, warning or info, not '" + text + "'";
-        return result;
-      }
-      options.logLevel = level->second;
-    } else if (argument == "--data-dir" || argument == "--content") {
-      if (!value(text)) return result;
-      if (text.empty()) {
-        result.error = argument + " needs a directory";
-        return result;
-      }
-      (argument == "--data-dir" ? options.dataDir : options.contentDir) = text;
-      if (argument == "--data-dir") options.dataDirGiven = true;
-    } else if (argument == "--seed") {
-      std::uint32_t seed = 0;
-      if (!value(text)) return result;
-      if (!ParseNumber(text, seed)) {
-        result.error = "--seed takes a whole number from 0 to 4294967295, not '" + text + "'";
-        return result;
-      }
-      options.seed = seed;
-    } else if (argument == "--seconds") {
-      double seconds = 0.0;
-      if (!value(text)) return result;
-      if (!ParseNumber(text, seconds) || !std::isfinite(seconds) || seconds < 0.0) {
-        result.error = "--seconds takes a number of seconds of 0 or more, not '" + text + "'";
-        return result;
-      }
-      options.seconds = seconds;
-    } else if (argument == "--fps") {
-      int fps = 0;
-      if (!value(text)) return result;
-      if (!ParseNumber(text, fps) || fps < 1 || fps > 1000) {
-        result.error = "--fps takes a whole number from 1 to 1000, not '" + text + "'";
-        return result;
-      }
-      options.fps = fps;
-    } else if (argument == "--window") {
-      if (!value(text)) return result;
-      if (!ParseWindowSize(text, options.windowWidth, options.windowHeight)) {
-        result.error = "--window takes WIDTHxHEIGHT, each from 64 to 8192, not '" + text + "'";
-        return result;
-      }
-    } else if (argument == "--autoplay") {
-      options.autoplay = game::AutoPlayStyle::Careful;
-      const bool styled = i + 1 < arguments.size() && arguments[i + 1].rfind("--", 0) != 0;
-      if (styled) {
-        text = arguments[++i];
-        if (text != "careful" && text != "careless") {
-          result.error = "--autoplay takes careful or careless, not '" + text + "'";
-          return result;
-        }
-        if (text == "careless") options.autoplay = game::AutoPlayStyle::Careless;
-      }
-    } else if (argument == "--record" || argument == "--replay") {
-      if (!value(text)) return result;
-      if (text.empty()) {
-        result.error = argument + " needs a file name";
-        return result;
-      }
-      (argument == "--record" ? options.record : options.replay) = text;
-    } else if (argument == "--screenshot") {
-      if (!value(text)) return result;
-      if (text.empty()) {
-        result.error = "--screenshot needs a file name";
-        return result;
-      }
-      options.screenshot = text;
-    } else {
+    const OptionSpec* option = FindOption(argument);
+    if (!option) {
       result.error = "unknown option '" + argument + "' (see --help)";
       return result;
     }
+    std::string value;
+    if (!option->valueName.empty()) {
+      const bool given = i + 1 < arguments.size() &&
+                         !(option->valueOptional && arguments[i + 1].starts_with("--"));
+      if (!given && !option->valueOptional) {
+        result.error = argument + " needs a value";
+        return result;
+      }
+      if (given) value = arguments[++i];
+    }
+    if (!option->apply(options, value, result.error)) return result;
   }
-  if (options.headless && !options.screenshot.empty())
-    result.error = "--screenshot draws the game and --headless draws nothing: choose one";
-  if (!options.replay.empty() && (options.autoplay || !options.record.empty()))
-    result.error = "--replay plays the recorded touches: it takes no --autoplay or --record";
-  if (!options.replay.empty() && options.watch)
-    result.error = "--replay plays the content it was recorded with: it takes no --watch";
-  // A replay without --data-dir plays into a folder of its own; --help and --version need none.
-  const bool needsDataDir = !options.help && !options.version && options.replay.empty();
-  if (result.error.empty() && options.dataDir.empty() && needsDataDir)
-    result.error =
-        "there is no folder for the saved state: neither XDG_DATA_HOME nor HOME names one and the "
-        "account has no home folder (give --data-dir DIR)";
+  result.error = ConflictOf(options);
   return result;
 }
 
@@ -203,42 +294,22 @@ std::string VersionText() {
 }
 
 std::string UsageText() {
-  return R"(Usage: korvandel [options]
-  --headless        no window: null renderer, dummy audio, frames stepped as fast as possible
-  --data-dir DIR    where saved state lives (default $XDG_DATA_HOME/korvandel,
-                    else ~/.local/share/korvandel, ~ being HOME or the account's home)
-  --content DIR     the authored content folder (default: the one beside the game,
-                    ../share/korvandel from the folder of its binary)
-  --seed N          seed the game's random generator, so a run replays exactly
-  --seconds S       run S seconds of game time, then quit cleanly
-  --fps N           headless frames per simulated second (default 60)
-  --window WxH      the window's size (default 540x960, portrait; it can be resized)
-  --screenshot F    draw without a display (SDL's offscreen driver) and write the last frame
-                    to the PNG file F, in a folder that exists; runs --seconds S of game time
-                    (default 3)
-  --autoplay [careful|careless]
-                    the built-in player plays through touches (careful by default); careless
-                    throws anywhere and stands up at bad moments; one log line per attempt
-  --record F        write the seed, the content's digest and every input event to F, and
-                    print the run's digest at the end
-  --replay F        play the recording F back headless and print the same digest (into
-                    --data-dir, else a temporary folder set up in the recorded state)
-  --watch           load the scene again when a file under the content folder changes;
-                    a broken edit keeps the running scene and prints its content error
-  --print-state     print the saved state as JSON and exit
-  --reset-state     delete the saved state first, as on a fresh install
-  --analytics-url U where product-analytics events are sent (also KORVANDEL_ANALYTICS_URL);
-                    with none and no key of your own, events stay queued on this device
-  --notifications   list the scheduled local notifications and exit
-  --no-ads          show no ads at all (development and tests)
-  --dev             development shortcuts, never in a player's game: the key G kills the
-                    character, and content may call its KillTest and WinTest hooks
-  --log-level L     error, warning or info: how much the log says (default warning for a
-                    player at the window, info for headless, timed and other tool runs); a
-                    line the run has already written is counted instead of repeated
-  --version         print the game's version
-  --help            this text
-
+  // Each option's help starts in this column, or under its name when the name is longer.
+  constexpr std::size_t kHelpColumn = 20;
+  std::string text = "Usage: korvandel [options]\n";
+  for (const OptionSpec& option : kOptions) {
+    std::string left = "  " + std::string(option.name);
+    if (!option.valueName.empty()) left += " " + std::string(option.valueName);
+    text += left;
+    if (left.size() < kHelpColumn)
+      text += std::string(kHelpColumn - left.size(), ' ');
+    else
+      text += "\n" + std::string(kHelpColumn, ' ');
+    for (const char c : option.help)
+      text += c == '\n' ? "\n" + std::string(kHelpColumn, ' ') : std::string(1, c);
+    text += "\n";
+  }
+  return text + R"(
 Environment: KORVANDEL_ANALYTICS_URL, KORVANDEL_ANALYTICS_KEY (replaces the scene's
 project key; alone, it sends to the service's own endpoint), KORVANDEL_GAME_ANALYTICS_URL,
 KORVANDEL_GAME_ANALYTICS_KEY and KORVANDEL_GAME_ANALYTICS_SECRET (with both, to the service's
