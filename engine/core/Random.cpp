@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "engine/core/RandomMapping.h"
+
 namespace engine {
 namespace {
 
@@ -28,8 +30,9 @@ float Random::Range(float min, float max) {
 
 int Random::Range(int min, int max) {
   if (max <= min) return min;
-  std::uniform_int_distribution<int> distribution(min, max - 1);
-  return distribution(Generator());
+  // The span of two ints always fits 32 unsigned bits, and so does the sum back.
+  const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(max) - min);
+  return static_cast<int>(static_cast<std::uint32_t>(min) + DrawBelow(Generator(), span));
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Log.h"
+#include "engine/core/RandomMapping.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -104,7 +105,7 @@ AutoPlayer::AutoPlayer(AutoPlayStyle style, std::uint32_t seed)
       whims_(seed) {}
 
 float AutoPlayer::Whim(float min, float max) const {
-  return std::uniform_real_distribution<float>(min, max)(whims_);
+  return engine::DrawBetween(whims_, min, max);
 }
 
 void AutoPlayer::OnPhase(engine::FramePhase) {
