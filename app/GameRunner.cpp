@@ -26,6 +26,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/GameWindow.h"
 #include "engine/render/FrameSettings.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/throwing/DevelopmentShortcuts.h"
@@ -256,6 +257,8 @@ int RunGame(const Options& requested) {
 
   // A window that cannot be drawn into has said why in its line; an empty window is no game.
   if (!headless && !display.StartRenderer()) return 1;
+  // Headless, every frame's draw list is built all the same and drawn nowhere.
+  if (headless) game.Service<engine::NullRenderer>();
 
   if (!options.record.empty())
     game.Service<engine::InputService>().Record(

@@ -11,7 +11,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/World.h"
+#include "engine/render/MeshGather.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/store/StoreService.h"
 #include "game/flow/Saves.h"
 #include "game/world/CarMovement.h"
@@ -109,6 +111,32 @@ void FindEvery(benchmark::State& state) {
   state.counters["live_objects"] = static_cast<double>(run->LiveObjects());
 }
 
+// The renderers' front end on the chase: the whole frame's draw list (meshes, effects, the
+// interface), and the meshes alone.
+void DrawListOfTheChase(benchmark::State& state) {
+  const std::unique_ptr<Run> run = Chase(state);
+  if (!run) return;
+  engine::NullRenderer& renderer = engine::Engine::Current().Service<engine::NullRenderer>();
+  for (auto _ : state) renderer.OnPhase(engine::FramePhase::Render);
+  state.counters["mesh_instances"] = static_cast<double>(renderer.lastFrame().MeshInstances());
+  state.counters["interface_quads"] = static_cast<double>(renderer.lastFrame().InterfaceQuads());
+  state.counters["text_runs"] = static_cast<double>(renderer.lastFrame().TextRuns());
+}
+
+void MeshesOfTheChase(benchmark::State& state) {
+  const std::unique_ptr<Run> run = Chase(state);
+  if (!run) return;
+  std::vector<engine::MeshBatch> opaque, casters;
+  engine::MeshBatches opaqueBatches(opaque), casterBatches(casters);
+  for (auto _ : state) {
+    opaqueBatches.Clear();
+    casterBatches.Clear();
+    engine::GatherMeshes(opaqueBatches, casterBatches);
+    benchmark::DoNotOptimize(opaque.data());
+  }
+  state.counters["batches"] = static_cast<double>(opaque.size());
+}
+
 void MinuteOfDriving(benchmark::State& state) {
   for (auto _ : state) {
     Run run;
@@ -138,6 +166,8 @@ BENCHMARK(FindEvery<game::EnemyCar>)->Name("FindEveryEnemyCar")->Unit(benchmark:
 BENCHMARK(FindEvery<engine::MeshRenderer>)
     ->Name("FindEveryRenderer")
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(DrawListOfTheChase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MeshesOfTheChase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MinuteOfDriving)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(TenMinutesAgainstOne)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "engine/core/Screen.h"
 #include "engine/render/FrameSettings.h"
-#include "engine/render/Screen.h"
 
 namespace engine {
 namespace {

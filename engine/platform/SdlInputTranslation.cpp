@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 
 namespace engine {
 namespace {

@@ -4,11 +4,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Lifetime.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/math/Mathf.h"
-#include "engine/render/Screen.h"
 
 namespace engine {
 namespace {

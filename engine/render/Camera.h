@@ -10,7 +10,7 @@ template <typename T>
 class TypeBuilder;
 
 // A perspective camera looking along its transform's forward (+z) with y up, over the whole
-// screen (engine/render/Screen.h). Screen points are pixels from the lower-left corner.
+// screen (engine/core/Screen.h). Screen points are pixels from the lower-left corner.
 class Camera : public Behaviour {
  public:
   void OnEnable() override;

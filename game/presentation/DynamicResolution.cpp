@@ -1,10 +1,10 @@
 #include "game/presentation/DynamicResolution.h"
 
 #include "engine/core/Lifetime.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/render/FrameSettings.h"
-#include "engine/render/Screen.h"
 
 namespace game {
 

@@ -11,8 +11,8 @@
 
 #include "engine/content/SceneManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/input/InputInjector.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/e2e/Process.h"

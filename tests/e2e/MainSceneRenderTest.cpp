@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/content/SceneManager.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/render/OffscreenView.h"

@@ -120,21 +120,22 @@ std::vector<std::vector<char32_t>> GlFont::Lines(std::string_view text, float sc
   return lines;
 }
 
-void GlFont::Draw(GlQuadBatch& batch, std::string_view text, float pixelSize, const Vector2& min,
-                  const Vector2& max, TextPlacement placement, const Color& color) {
-  if (!texture_ || text.empty() || pixelSize <= 0.0f) return;
-  const float scale = pixelSize / kBakeSize;
+void GlFont::Draw(GlQuadBatch& batch, const TextRun& run) {
+  if (!texture_ || run.text.empty() || run.pixelSize <= 0.0f) return;
+  const Vector2& min = run.min;
+  const Vector2& max = run.max;
+  const float scale = run.pixelSize / kBakeSize;
   const float width = max.x - min.x;
-  const auto lines = Lines(text, scale, width);
+  const auto lines = Lines(run.text, scale, width);
   const float lineHeight = lineHeight_ * scale;
   const float blockHeight = lineHeight * static_cast<float>(lines.size());
   // The top of the first line, in screen pixels (y up).
-  const float top = max.y - (max.y - min.y - blockHeight) * (1.0f - placement.vertical);
+  const float top = max.y - (max.y - min.y - blockHeight) * (1.0f - run.placement.vertical);
   const float inverseAtlas = 1.0f / static_cast<float>(kAtlas);
   for (std::size_t row = 0; row < lines.size(); ++row) {
     float lineWidth = 0.0f;
     for (char32_t c : lines[row]) lineWidth += Advance(c) * scale;
-    float x = min.x + (width - lineWidth) * placement.horizontal;
+    float x = min.x + (width - lineWidth) * run.placement.horizontal;
     const float baseline = top - static_cast<float>(row) * lineHeight - ascent_ * scale;
     for (char32_t c : lines[row]) {
       const stbtt_packedchar& g = Glyph(c);
@@ -145,8 +146,8 @@ void GlFont::Draw(GlQuadBatch& batch, std::string_view text, float pixelSize, co
       const float v0 = g.y1 * inverseAtlas, v1 = g.y0 * inverseAtlas;
       if (x1 > x0) {
         const std::array<Vector2, 4> uvs{{{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}}};
-        batch.Add({{{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}}}, color, QuadMode::Glyph,
-                  texture_, &uvs);
+        batch.Add({{{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}}}, run.color,
+                  QuadMode::Glyph, texture_, &uvs);
       }
       x += g.xadvance * scale;
     }

@@ -9,17 +9,11 @@
 #include <vector>
 
 #include "engine/math/Vector.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlQuadBatch.h"
 
 namespace engine::gl {
-
-// How a label's lines sit in its rectangle: 0, 0.5 or 1 of the free room left of and below
-// the text.
-struct TextPlacement {
-  float horizontal = 0.0f;  // 0 left, 0.5 centre, 1 right
-  float vertical = 1.0f;    // 0 bottom, 0.5 middle, 1 top
-};
 
 // A TrueType font baked into a glyph atlas, and labels laid out with it: words wrap at the
 // rectangle's width, explicit line breaks are kept, and each line is placed by the label's
@@ -35,10 +29,8 @@ class GlFont {
 
   // False with the reason when the font file cannot be read.
   bool Load(const std::string& file, std::string& error);
-  // Adds the glyph quads of `text` (UTF-8) at `pixelSize` inside the screen rectangle from
-  // `min` to `max` (pixels, lower-left origin).
-  void Draw(GlQuadBatch& batch, std::string_view text, float pixelSize, const Vector2& min,
-            const Vector2& max, TextPlacement placement, const Color& color);
+  // Adds the glyph quads of the run's text (UTF-8) at its size inside its rectangle.
+  void Draw(GlQuadBatch& batch, const TextRun& run);
 
  private:
   static constexpr float kBakeSize = 64.0f;

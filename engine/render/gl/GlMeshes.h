@@ -5,17 +5,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/math/Color.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/gl/GlApi.h"
 
 namespace engine::gl {
-
-// One drawn copy of a mesh: where it is and the colour its tinted surfaces take.
-struct MeshInstance {
-  glm::mat4 model{1.0f};
-  Color color = Colors::white;
-};
 
 // The GPU copies of the meshes drawn so far, each uploaded the first time it is drawn and kept
 // for the renderer's life (meshes are shared and live as long as the engine). Every copy of a

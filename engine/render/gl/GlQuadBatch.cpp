@@ -50,9 +50,8 @@ void GlQuadBatch::Add(const std::array<Vector3, 4>& corners, const Color& color,
   AddCorners(corners, {color, color, color, color}, mode, texture, uvs ? *uvs : kUnitUvs);
 }
 
-void GlQuadBatch::Add(const std::array<Vector3, 4>& corners, const std::array<Color, 4>& colors,
-                      QuadMode mode) {
-  AddCorners(corners, colors, mode, 0, kUnitUvs);
+void GlQuadBatch::Add(const Quad& quad) {
+  AddCorners(quad.corners, quad.colors, quad.mode, quad.texture, kUnitUvs);
 }
 
 void GlQuadBatch::AddCorners(const std::array<Vector3, 4>& corners,

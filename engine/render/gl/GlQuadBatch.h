@@ -6,17 +6,15 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlProgram.h"
 
 namespace engine::gl {
 
-// How a batch of quads colours its pixels (the quad shader's modes).
-// SoftBand fades across v only, for ribbons whose length runs along u.
-enum class QuadMode { Plain = 0, Textured = 1, Glyph = 2, SoftDot = 3, SoftBand = 4 };
-
-// Quads gathered while one texture and mode hold, and drawn in one call when either changes
-// or the batch is flushed. Interface, sprites, particles and lines all go through it.
+// Quads gathered while one texture and mode hold (the modes are the quad shader's), and drawn in
+// one call when either changes or the batch is flushed. Interface, sprites, particles and lines all
+// go through it.
 class GlQuadBatch {
  public:
   GlQuadBatch();
@@ -29,9 +27,8 @@ class GlQuadBatch {
   // Corners in order round the quad; uv (0,0) at the first, (1,1) at the third.
   void Add(const std::array<Vector3, 4>& corners, const Color& color, QuadMode mode,
            GLuint texture = 0, const std::array<Vector2, 4>* uvs = nullptr);
-  // Each corner in a colour of its own, blended across the quad.
-  void Add(const std::array<Vector3, 4>& corners, const std::array<Color, 4>& colors,
-           QuadMode mode);
+  // A quad of the draw list, each corner in its colour, blended across the quad.
+  void Add(const Quad& quad);
   void Flush();
   int drawCalls() const { return drawCalls_; }
   void ResetCounters() { drawCalls_ = 0; }

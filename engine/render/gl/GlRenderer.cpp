@@ -11,8 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlInterfaceRenderer.h"
 #include "engine/render/gl/GlQuadBatch.h"
@@ -26,9 +25,10 @@ GlRenderer::GlRenderer()
     : EngineService({FramePhase::Render}, ServiceOrder::Renderer),
       quads_(std::make_unique<GlQuadBatch>()),
       textures_(std::make_unique<GlTextures>(Engine::Current().config().contentRoot)),
-      world_(std::make_unique<GlWorldRenderer>(*quads_, *textures_)),
-      interface_(std::make_unique<GlInterfaceRenderer>(*quads_, *textures_)),
-      scene_(std::make_unique<GlRenderTarget>(GlRenderTarget::Kind::ColorAndDepth)) {
+      world_(std::make_unique<GlWorldRenderer>(*quads_)),
+      interface_(std::make_unique<GlInterfaceRenderer>(*quads_)),
+      scene_(std::make_unique<GlRenderTarget>(GlRenderTarget::Kind::ColorAndDepth)),
+      frames_(std::make_unique<FrameBuilder>(*textures_)) {
   const bool gles = ContextIsGles();
   quads_->Build(gles, error_);
   ready_ = quads_->ready() && world_->Build(gles, error_) && interface_->Build(error_);
@@ -43,16 +43,17 @@ void GlRenderer::OnPhase(FramePhase /*phase*/) {
 
 void GlRenderer::RenderFrame() {
   if (!ready_) return;
+  const DrawList& list = frames_->Build(notice_);
   GlFrameStats stats;
   quads_->ResetCounters();
   const int width = Screen::width(), height = Screen::height();
-  if (const Camera* camera = Camera::main()) {
-    const int renderWidth = Screen::renderWidth(), renderHeight = Screen::renderHeight();
+  if (list.world) {
+    const int renderWidth = list.world->width, renderHeight = list.world->height;
     if (renderWidth == width && renderHeight == height) {
-      world_->Render(*camera, nullptr, width, height, stats);
+      world_->Render(list, nullptr, stats);
     } else {
       // A lowered resolution draws offscreen and is stretched over the window.
-      world_->Render(*camera, scene_.get(), renderWidth, renderHeight, stats);
+      world_->Render(list, scene_.get(), stats);
       glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_->framebuffer());
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
       glBlitFramebuffer(0, 0, renderWidth, renderHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
@@ -66,8 +67,7 @@ void GlRenderer::RenderFrame() {
     glViewport(0, 0, width, height);
     world_->Clear();
   }
-  interface_->Render(width, height, stats);
-  if (!notice_.empty()) interface_->DrawNotice(notice_, width, height, stats);
+  interface_->Render(list.interface, width, height, stats);
   lastFrame_ = stats;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/EngineService.h"
+#include "engine/render/FrameBuilder.h"
 #include "engine/render/gl/GlFrameStats.h"
 
 namespace engine::gl {
@@ -17,10 +18,11 @@ class GlWorldRenderer;
 class GlInterfaceRenderer;
 class GlRenderTarget;
 
-// Draws every frame into the current GL context's window: the main camera's view at the
-// render resolution (Screen::renderWidth/renderHeight, lowered by dynamic resolution) scaled
-// up to the window, then the interface at the window's full size. Made by the player program
-// once its window and GL context exist; headless there is none and nothing is drawn.
+// Draws every frame's draw list into the current GL context's window: the main camera's view
+// at the render resolution (Screen::renderWidth/renderHeight, lowered by dynamic resolution)
+// scaled up to the window, then the interface at the window's full size. Made by the player
+// program once its window and GL context exist; headless the null renderer builds the same
+// list and draws nothing.
 class GlRenderer final : public EngineService {
  public:
   GlRenderer();
@@ -36,6 +38,8 @@ class GlRenderer final : public EngineService {
   // something is wrong (a scene that could not be loaded).
   void notice(std::string text) { notice_ = std::move(text); }
   const GlFrameStats& lastFrame() const { return lastFrame_; }
+  // What the last frame drew.
+  const DrawList& lastList() const { return frames_->list(); }
   // Waits until the GPU has finished what it was given, for measuring a whole frame.
   void Finish() const;
 
@@ -53,6 +57,7 @@ class GlRenderer final : public EngineService {
   std::unique_ptr<GlWorldRenderer> world_;
   std::unique_ptr<GlInterfaceRenderer> interface_;
   std::unique_ptr<GlRenderTarget> scene_;
+  std::unique_ptr<FrameBuilder> frames_;
   GlFrameStats lastFrame_;
   std::string notice_;
 };

@@ -14,7 +14,7 @@ GlTextures::~GlTextures() {
     if (texture) glDeleteTextures(1, &texture);
 }
 
-GLuint GlTextures::Find(const std::string& sprite) {
+TextureHandle GlTextures::Find(const std::string& sprite) {
   if (sprite.empty()) return 0;
   if (auto found = textures_.find(sprite); found != textures_.end()) return found->second;
   GLuint texture = 0;

@@ -2,53 +2,44 @@
 
 #include <glm/mat4x4.hpp>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
-#include "engine/render/gl/GlEffects.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/gl/GlFrameStats.h"
 #include "engine/render/gl/GlMeshes.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlQuadBatch.h"
 #include "engine/render/gl/GlRenderTarget.h"
-#include "engine/render/gl/GlTextures.h"
-
-namespace engine {
-class Camera;
-}
 
 namespace engine::gl {
 
-// The 3D view through a camera into the bound framebuffer: the sky, the meshes lit by the sun
-// with its shadows and fog toward the horizon, then sprites, particles and lines, and the
-// outlines of marked objects on top.
+// The 3D view of the draw list into a framebuffer: the meshes lit by the sun with its shadows
+// and fog toward the horizon, the sky where they leave room, then sprites, particles and lines,
+// and the outlines of marked objects on top.
 class GlWorldRenderer {
  public:
-  GlWorldRenderer(GlQuadBatch& quads, GlTextures& textures);
+  explicit GlWorldRenderer(GlQuadBatch& quads) : quads_(quads) {}
   ~GlWorldRenderer();
   GlWorldRenderer(const GlWorldRenderer&) = delete;
   GlWorldRenderer& operator=(const GlWorldRenderer&) = delete;
 
   bool Build(bool gles, std::string& error);
-  // Draws into `target`, or straight into the window when it is null, `width` × `height`
-  // pixels.
-  void Render(const Camera& camera, GlRenderTarget* target, int width, int height,
-              GlFrameStats& stats);
+  // Draws the list's world into `target`, or straight into the window when it is null, at the
+  // list's render resolution.
+  void Render(const DrawList& list, GlRenderTarget* target, GlFrameStats& stats);
   // The sky alone, when there is no camera.
   void Clear();
 
  private:
-  using Batches = std::unordered_map<const Mesh*, std::vector<MeshInstance>>;
+  void DrawBatches(const std::vector<MeshBatch>& batches, GlFrameStats& stats);
+  void DrawShadows(const DrawList& list, GlFrameStats& stats);
+  void DrawSky(const WorldView& view, GlFrameStats& stats);
+  void DrawMeshes(const DrawList& list, GlFrameStats& stats);
+  void DrawEffects(const DrawList& list, GlFrameStats& stats);
+  void DrawQuads(const std::vector<Quad>& quads, GlFrameStats& stats);
+  void DrawOutlines(const DrawList& list, GlRenderTarget* target, GlFrameStats& stats);
 
-  void GatherMeshes();
-  void DrawShadows(const glm::mat4& lightViewProjection, GlFrameStats& stats);
-  void DrawSky(const glm::mat4& viewProjection, GlFrameStats& stats);
-  void DrawMeshes(const Camera& camera, const glm::mat4& viewProjection,
-                  const glm::mat4& lightViewProjection, GlFrameStats& stats);
-  void DrawOutlines(const glm::mat4& viewProjection, GlRenderTarget* target, int width, int height,
-                    GlFrameStats& stats);
-
-  GlEffects effects_;
+  GlQuadBatch& quads_;
   GlMeshes meshes_;
   GlProgram lit_;
   GlProgram shadow_;
@@ -58,8 +49,6 @@ class GlWorldRenderer {
   GLuint emptyVao_ = 0;
   GlRenderTarget shadowMap_{GlRenderTarget::Kind::ShadowDepth};
   GlRenderTarget outlineMask_{GlRenderTarget::Kind::Mask};
-  Batches visible_;
-  Batches casters_;
 };
 
 }  // namespace engine::gl

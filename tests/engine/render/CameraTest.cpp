@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
 #include "tests/support/ScreenSize.h"
 #include "tests/support/TestEngine.h"
 

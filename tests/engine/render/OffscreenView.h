@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/content/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/platform/GameWindow.h"
-#include "engine/render/Screen.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "tests/support/ScreenSize.h"
 #include "tests/support/TempDir.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/content/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Screen.h"
 #include "tests/engine/render/OffscreenView.h"
 #include "tests/support/SceneObjects.h"
 #include "tests/support/TempDir.h"

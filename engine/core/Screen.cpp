@@ -1,4 +1,4 @@
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 
 namespace engine {
 namespace {
