@@ -175,7 +175,7 @@ struct Run {
       recording.startState = startState;
       recording.frames = frames;
       recording.development =
-          options.serviceSettings.contains(std::string(game::kDevelopmentSetting));
+          options.serviceSettings.contains(std::string(game::kDevelopmentSetting.name));
       recording.events = std::move(recorded);
       if (!WriteRecording(options.record, recording, error)) {
         std::cerr << "korvandel: " << error << "\n";
@@ -248,7 +248,7 @@ int RunGame(const Options& requested) {
   run->seed = config.seed;
   run->startState = SavedStateJson(options.dataDir).dump();
   // Services pick their null devices from this: headless runs and screenshots play no sound.
-  if (headless || run->screenshot()) config.settings.emplace("headless", "1");
+  if (headless || run->screenshot()) engine::Put(config.settings, engine::setting::headless, true);
   config.settings.insert(options.serviceSettings.begin(), options.serviceSettings.end());
   run->game = std::make_unique<engine::Engine>(std::move(config));
   engine::Engine& game = *run->game;

@@ -189,21 +189,21 @@ const OptionSpec kOptions[] = {
          e = "--analytics-url takes an http:// or https:// address, not '" + v + "'";
          return false;
        }
-       o.serviceSettings["analytics_url"] = v;
+       engine::Put(o.serviceSettings, engine::setting::analyticsUrl, v);
        return true;
      }},
     {"--notifications", "", "", false, "list the scheduled local notifications and exit",
      [](Options& o, const std::string&, std::string&) { return o.listNotifications = true; }},
     {"--no-ads", "", "", false, "show no ads at all (development and tests)",
      [](Options& o, const std::string&, std::string&) {
-       o.serviceSettings["no_ads"] = "1";
+       engine::Put(o.serviceSettings, engine::setting::noAds, true);
        return true;
      }},
     {"--dev", "", "", false,
      "development shortcuts, never in a player's game: the key G kills the\n"
      "character, and content may call its KillTest and WinTest hooks",
      [](Options& o, const std::string&, std::string&) {
-       o.serviceSettings[std::string(game::kDevelopmentSetting)] = "1";
+       engine::Put(o.serviceSettings, game::kDevelopmentSetting, true);
        return true;
      }},
     {"--log-level", "", "L", false,

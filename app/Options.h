@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "game/autoplay/AutoPlayer.h"
 
 namespace korvandel {
@@ -43,12 +44,10 @@ struct Options {
   bool listNotifications = false;
   // How much of the log is written; when not chosen, see DefaultLogLevel.
   std::optional<engine::LogLevel> logLevel;
-  // Settings the engine's services read by name: where analytics events are delivered
-  // ("analytics_url", "game_analytics_url"), the keys ("analytics_key", which replaces the
-  // scene's, "game_analytics_key") and the secret that signs game-analytics uploads
-  // ("game_analytics_secret"). With neither an address nor a key of the player's own, events
-  // stay queued on the device.
-  std::map<std::string, std::string> serviceSettings;
+  // Settings the engine's services read (engine/core/Settings.h): where analytics events go,
+  // the keys and the secret (from the environment only), no ads, the development aids. With
+  // neither an address nor a key of the player's own, events stay queued on the device.
+  engine::SettingValues serviceSettings;
 };
 
 struct ParseResult {
@@ -60,15 +59,15 @@ struct ParseResult {
 // because a command line is visible to every user of the machine.
 struct EnvironmentSetting {
   const char* variable;
-  const char* setting;
+  std::string_view setting;
 };
 inline constexpr std::array<EnvironmentSetting, 6> kEnvironmentSettings{{
-    {"KORVANDEL_ANALYTICS_URL", "analytics_url"},
-    {"KORVANDEL_ANALYTICS_KEY", "analytics_key"},
-    {"KORVANDEL_GAME_ANALYTICS_URL", "game_analytics_url"},
-    {"KORVANDEL_GAME_ANALYTICS_KEY", "game_analytics_key"},
-    {"KORVANDEL_GAME_ANALYTICS_SECRET", "game_analytics_secret"},
-    {"KORVANDEL_ADS_FAILURE_RATE", "ads_failure_rate"},
+    {"KORVANDEL_ANALYTICS_URL", engine::setting::analyticsUrl.name},
+    {"KORVANDEL_ANALYTICS_KEY", engine::setting::analyticsKey.name},
+    {"KORVANDEL_GAME_ANALYTICS_URL", engine::setting::gameAnalyticsUrl.name},
+    {"KORVANDEL_GAME_ANALYTICS_KEY", engine::setting::gameAnalyticsKey.name},
+    {"KORVANDEL_GAME_ANALYTICS_SECRET", engine::setting::gameAnalyticsSecret.name},
+    {"KORVANDEL_ADS_FAILURE_RATE", engine::setting::adsFailureRate.name},
 }};
 
 // What the environment contributes: the default data directory (from XDG_DATA_HOME, else
@@ -80,7 +79,7 @@ struct Environment {
   std::optional<std::string> home{};
   std::optional<std::string> accountHome{};
   std::filesystem::path contentBesideGame{};
-  std::map<std::string, std::string> serviceSettings{};
+  engine::SettingValues serviceSettings{};
 };
 
 ParseResult ParseOptions(const std::vector<std::string>& arguments, const Environment& environment);

@@ -87,11 +87,10 @@ std::optional<PreparedReplay> PrepareReplay(Options& options, std::string& error
   options.headless = true;
   options.seed = replay->seed;
   options.fps = replay->fps;
-  const std::string development(game::kDevelopmentSetting);
   if (replay->development)
-    options.serviceSettings[development] = "1";
+    engine::Put(options.serviceSettings, game::kDevelopmentSetting, true);
   else
-    options.serviceSettings.erase(development);
+    options.serviceSettings.erase(std::string(game::kDevelopmentSetting.name));
   prepared.recording = std::move(*replay);
   return prepared;
 }

@@ -34,7 +34,7 @@ std::map<std::string, std::string> ServiceSettingsFromEnvironment() {
   std::map<std::string, std::string> settings;
   for (const korvandel::EnvironmentSetting& entry : korvandel::kEnvironmentSettings)
     if (std::optional<std::string> value = Variable(entry.variable))
-      settings[entry.setting] = *value;
+      settings[std::string(entry.setting)] = *value;
   return settings;
 }
 

@@ -162,8 +162,8 @@ class EmptyChase {
     config.dataDir = data_.path();
     config.clock = std::make_unique<engine::SteppedClock>(kFrameSeconds);
     config.seed = 5;
-    config.settings.emplace("headless", "1");
-    config.settings.emplace("no_ads", "1");
+    engine::Put(config.settings, engine::setting::headless, true);
+    engine::Put(config.settings, engine::setting::noAds, true);
     engine_ = std::make_unique<engine::Engine>(std::move(config));
     engine::SceneManager::LoadSceneImmediately(0);
     engine_->RunFor(0.3);

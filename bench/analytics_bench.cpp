@@ -18,7 +18,7 @@ void BM_LogCustomEventWithTwoProperties(benchmark::State& state) {
     engine::EngineConfig config;
     config.contentRoot = KORVANDEL_CONTENT_DIR;
     config.dataDir = dir.path();
-    config.settings["headless"] = "1";
+    engine::Put(config.settings, engine::setting::headless, true);
     engine::Engine engine(std::move(config));
     game::AmplitudeTracker& tracker =
         engine::GameObject::Create("AmplitudeTracker").AddComponent<game::AmplitudeTracker>();

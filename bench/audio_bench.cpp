@@ -24,7 +24,7 @@ std::shared_ptr<engine::AudioClip> ContentClip(const std::string& name) {
 void PlayAudioByKey(benchmark::State& state, const std::string& key) {
   engine::EngineConfig config;
   config.contentRoot = KORVANDEL_CONTENT_DIR;
-  config.settings.emplace("headless", "1");
+  engine::Put(config.settings, engine::setting::headless, true);
   engine::Engine game(std::move(config));
   engine::GameObject& object = engine::GameObject::Create("AudioManager");
   object.AddComponent<engine::AudioSource>();

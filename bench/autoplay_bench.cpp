@@ -26,7 +26,7 @@ void WholeLevelByTheBuiltInPlayer(benchmark::State& state) {
     config.contentRoot = KORVANDEL_CONTENT_DIR;
     config.dataDir = data.path();
     config.seed = 7;
-    config.settings.emplace("headless", "1");
+    engine::Put(config.settings, engine::setting::headless, true);
     engine::Engine game(std::move(config));
     auto& player = game.Service<game::AutoPlayer>(game::AutoPlayStyle::Careful, 7u);
     engine::SceneManager::LoadSceneImmediately(0);

@@ -34,7 +34,7 @@ struct Game {
     config.contentRoot = KORVANDEL_CONTENT_DIR;
     config.dataDir = data.path();
     config.seed = 7;
-    config.settings.emplace("headless", "1");
+    engine::Put(config.settings, engine::setting::headless, true);
     engine = std::make_unique<engine::Engine>(std::move(config));
     renderer = &engine->Service<engine::gl::GlRenderer>();
     engine::SceneManager::LoadSceneImmediately(0);

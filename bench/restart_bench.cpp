@@ -69,7 +69,8 @@ class Game {
     config.contentRoot = KORVANDEL_CONTENT_DIR;
     config.dataDir = data_.path();
     config.seed = 7;
-    config.settings = {{"headless", "1"}, {"no_ads", "1"}};
+    engine::Put(config.settings, engine::setting::headless, true);
+    engine::Put(config.settings, engine::setting::noAds, true);
     if (window) {
       setenv("SDL_VIDEODRIVER", "offscreen", 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -32,7 +32,7 @@ class DragCounter : public engine::Behaviour,
 
 engine::EngineConfig Headless() {
   engine::EngineConfig config;
-  config.settings = {{"headless", "1"}};
+  engine::Put(config.settings, engine::setting::headless, true);
   return config;
 }
 

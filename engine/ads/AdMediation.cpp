@@ -13,19 +13,11 @@
 namespace engine {
 namespace {
 
-constexpr const char* kFailureRateSetting = "ads_failure_rate";
-constexpr const char* kNoAdsSetting = "no_ads";
-
 float FailureRateSetting() {
-  const std::optional<std::string> text = FindSetting(kFailureRateSetting);
-  if (!text) return 0.0f;
-  try {
-    const float rate = std::stof(*text);
-    if (rate >= 0.0f && rate <= 1.0f) return rate;
-  } catch (const std::exception&) {
-  }
-  Log::Error(std::string("ADS ERROR -> ") + kFailureRateSetting +
-             " -> expected a number from 0 to 1, got \"" + *text + "\"");
+  const float rate = FindSetting(setting::adsFailureRate).value_or(0.0f);
+  if (rate >= 0.0f && rate <= 1.0f) return rate;
+  Log::Error("ADS ERROR -> ads_failure_rate -> expected a number from 0 to 1, got " +
+             std::to_string(rate));
   return 0.0f;
 }
 
@@ -59,7 +51,7 @@ const char* ToString(AdMediation::UnitState state) {
 
 AdMediation::AdMediation()
     : EngineService({FramePhase::AfterTimers}, ServiceOrder::Ads),
-      disabled_(FindSetting(kNoAdsSetting).has_value()),
+      disabled_(FindSetting(setting::noAds).value_or(false)),
       failureRate_(FailureRateSetting()) {}
 
 AdMediation::~AdMediation() = default;

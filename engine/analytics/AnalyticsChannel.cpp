@@ -1,6 +1,5 @@
 #include "engine/analytics/AnalyticsChannel.h"
 
-#include <charconv>
 #include <chrono>
 
 #include "engine/analytics/EventProperties.h"
@@ -11,17 +10,9 @@
 namespace engine {
 namespace {
 
-void ReadMilliseconds(std::string_view name, std::chrono::milliseconds& target) {
-  const std::string text = FindSetting(name).value_or("");
-  if (text.empty()) return;
-  long long value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 0) {
-    Log::Error("ANALYTICS ERROR -> the setting " + std::string(name) +
-               " takes a whole number of milliseconds, not '" + text + "'");
-    return;
-  }
-  target = std::chrono::milliseconds(value);
+void ReadMilliseconds(SettingKey<std::chrono::milliseconds> key,
+                      std::chrono::milliseconds& target) {
+  if (const std::optional<std::chrono::milliseconds> value = FindSetting(key)) target = *value;
 }
 
 }  // namespace
@@ -51,10 +42,10 @@ ChannelOptions AnalyticsChannel::FromSettings(std::string_view queueFileName, st
   options.format = std::move(format);
   options.rules = std::move(rules);
   options.delivery.service = std::move(service);
-  ReadMilliseconds("analytics_retry_min_ms", options.delivery.retryMin);
-  ReadMilliseconds("analytics_retry_max_ms", options.delivery.retryMax);
-  ReadMilliseconds("analytics_timeout_ms", options.delivery.requestTimeout);
-  ReadMilliseconds("analytics_shutdown_ms", options.delivery.shutdownGrace);
+  ReadMilliseconds(setting::analyticsRetryMin, options.delivery.retryMin);
+  ReadMilliseconds(setting::analyticsRetryMax, options.delivery.retryMax);
+  ReadMilliseconds(setting::analyticsTimeout, options.delivery.requestTimeout);
+  ReadMilliseconds(setting::analyticsShutdown, options.delivery.shutdownGrace);
   options.delivery.shutdown = RunShutdown::Deadline();
   return options;
 }

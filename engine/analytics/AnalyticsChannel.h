@@ -42,8 +42,8 @@ class AnalyticsChannel {
   AnalyticsChannel& operator=(const AnalyticsChannel&) = delete;
 
   // The options for a client of the running engine: its queue file in the data directory, and
-  // the delivery timings the player program may set ("analytics_retry_min_ms",
-  // "analytics_retry_max_ms", "analytics_timeout_ms", "analytics_shutdown_ms").
+  // the delivery timings the player program may set (setting::analyticsRetryMin and the
+  // others beside it).
   static ChannelOptions FromSettings(std::string_view queueFileName, std::string url,
                                      std::string service, std::unique_ptr<WireFormat> format,
                                      EventRules rules);

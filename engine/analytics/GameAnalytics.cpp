@@ -15,9 +15,6 @@ namespace engine {
 namespace {
 
 constexpr std::string_view kService = "GAME ANALYTICS";
-constexpr std::string_view kUrlSetting = "game_analytics_url";
-constexpr std::string_view kKeySetting = "game_analytics_key";
-constexpr std::string_view kSecretSetting = "game_analytics_secret";
 // The service's documented collector.
 constexpr std::string_view kDefaultUrl = "https://api.gameanalytics.com";
 constexpr std::string_view kSdkVersion = "rest api v2";
@@ -40,8 +37,9 @@ std::string_view NameOf(Enum value, const std::array<std::string_view, N>& names
 }
 
 std::string ConfiguredUrl() {
-  if (std::optional<std::string> url = FindSetting(kUrlSetting)) return std::move(*url);
-  return FindSetting(kKeySetting) ? std::string(kDefaultUrl) : std::string();
+  if (std::optional<std::string> url = FindSetting(setting::gameAnalyticsUrl))
+    return std::move(*url);
+  return FindSetting(setting::gameAnalyticsKey) ? std::string(kDefaultUrl) : std::string();
 }
 
 // "linux 6.1.0": the service wants the platform's name in front of the version.
@@ -78,8 +76,9 @@ GameAnalytics& GameAnalytics::Instance() {
 
 std::string GameAnalytics::Initialize() {
   if (std::string problem = channel_.AddressProblem(); !problem.empty()) return problem;
-  if (std::optional<std::string> key = FindSetting(kKeySetting)) channel_.SetKey(std::move(*key));
-  if (std::optional<std::string> secret = FindSetting(kSecretSetting))
+  if (std::optional<std::string> key = FindSetting(setting::gameAnalyticsKey))
+    channel_.SetKey(std::move(*key));
+  if (std::optional<std::string> secret = FindSetting(setting::gameAnalyticsSecret))
     channel_.SetSecret(std::move(*secret));
   if (initialized_) return {};
   initialized_ = true;

@@ -10,9 +10,7 @@ namespace engine {
 namespace {
 
 constexpr std::string_view kService = "PRODUCT ANALYTICS";
-constexpr std::string_view kUrlSetting = "analytics_url";
 // The project key is a credential: the player's settings may supply it instead of the scene.
-constexpr std::string_view kKeySetting = "analytics_key";
 // The service's documented batch endpoint, for a player who gives a key but no address.
 constexpr std::string_view kDefaultUrl = "https://api2.amplitude.com/2/httpapi";
 constexpr std::string_view kDeviceIdMeta = "device_id";
@@ -43,9 +41,9 @@ ProductAnalytics& ProductAnalytics::Instance() {
 }
 
 std::string ProductAnalytics::ConfiguredServerUrl() {
-  if (std::optional<std::string> url = FindSetting(kUrlSetting)) return std::move(*url);
+  if (std::optional<std::string> url = FindSetting(setting::analyticsUrl)) return std::move(*url);
   // A scene's key is for development: only the player's own key goes to the real service.
-  return FindSetting(kKeySetting) ? std::string(kDefaultUrl) : std::string();
+  return FindSetting(setting::analyticsKey) ? std::string(kDefaultUrl) : std::string();
 }
 
 void ProductAnalytics::SetServerUrl(std::string url) {
@@ -61,7 +59,7 @@ void ProductAnalytics::SetAutomaticSessionEvents(bool enabled) {
 }
 
 std::string ProductAnalytics::Initialize(std::string_view projectKey) {
-  std::string key = FindSetting(kKeySetting).value_or(std::string(projectKey));
+  std::string key = FindSetting(setting::analyticsKey).value_or(std::string(projectKey));
   if (key.empty()) return "the project key is empty";
   if (std::string problem = channel_.AddressProblem(); !problem.empty()) return problem;
   channel_.SetKey(std::move(key));

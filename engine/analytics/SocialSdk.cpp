@@ -9,14 +9,13 @@
 namespace engine {
 namespace {
 
-constexpr const char* kAppIdSetting = "social_app_id";
 constexpr const char* kOwnAppId = "korvandel";
 
 }  // namespace
 
 SocialSdk::SocialSdk()
     : EngineService({FramePhase::Input}, ServiceOrder::SocialSdk),
-      appId_(FindSetting(kAppIdSetting).value_or(kOwnAppId)) {}
+      appId_(FindSetting(setting::socialAppId).value_or(kOwnAppId)) {}
 
 SocialSdk& SocialSdk::Instance() {
   return Engine::Current().Service<SocialSdk>();

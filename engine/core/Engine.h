@@ -13,6 +13,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/EngineService.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -26,9 +27,9 @@ struct EngineConfig {
   std::filesystem::path dataDir;      // saved state
   std::unique_ptr<Clock> clock;       // a SteppedClock at 60 frames a second when empty
   std::uint32_t seed = 5489u;
-  // Settings of the player program that engine services read by name (for example
-  // "analytics_url"); the game's own configuration is authored content, not here.
-  std::map<std::string, std::string> settings;
+  // Settings of the player program that engine services read (engine/core/Settings.h); the
+  // game's own configuration is authored content, not here.
+  SettingValues settings;
 };
 
 // One running game: its world of objects, its clocks, routines, timers and services. Exactly

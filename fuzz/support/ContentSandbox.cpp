@@ -23,7 +23,7 @@ ContentSandbox::ContentSandbox(std::initializer_list<std::string_view> ownFiles)
   engine::EngineConfig config;
   config.contentRoot = root_;
   config.dataDir = root_ / "data";
-  config.settings = {{"headless", "1"}};
+  engine::Put(config.settings, engine::setting::headless, true);
   engine_ = std::make_unique<engine::Engine>(std::move(config));
   // Millions of inputs fail; their lines are checked, not printed.
   engine::Log::SetSink([errors = errors_](engine::LogLevel level, std::string_view text) {

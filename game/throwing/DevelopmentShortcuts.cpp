@@ -3,12 +3,11 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
 
 namespace game {
 
 bool DevelopmentShortcutsOn() {
-  return engine::FindSetting(kDevelopmentSetting) == "1";
+  return engine::FindSetting(kDevelopmentSetting).value_or(false);
 }
 
 bool DevelopmentHookAllowed(std::string_view hook) {

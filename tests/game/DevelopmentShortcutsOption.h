@@ -12,7 +12,7 @@ namespace game::testing {
 // character's KillTest and WinTest), as the player program's --dev gives them.
 inline engine::testing::TestEngineOptions WithDevelopmentShortcuts(
     engine::testing::TestEngineOptions options = {}) {
-  options.settings.emplace(std::string(kDevelopmentSetting), "1");
+  engine::Put(options.settings, kDevelopmentSetting, true);
   return options;
 }
 

@@ -21,7 +21,7 @@ struct TestEngineOptions {
   std::uint32_t seed = 1;
   double frameSeconds = 1.0 / 60.0;
   // Player-program settings; tests run headless like CI.
-  std::map<std::string, std::string> settings = {{"headless", "1"}};
+  SettingValues settings = {{std::string(setting::headless.name), "1"}};
 };
 
 // A fresh engine on a stepped clock, with its own saved-state directory.

@@ -36,12 +36,15 @@ inline bool WaitWithoutFrames(const std::function<bool()>& done,
 }
 
 // Settings for a test run that delivers to `url` and retries quickly.
-inline std::map<std::string, std::string> DeliverySettings(const std::string& url) {
-  return {{"headless", "1"},
-          {"analytics_url", url},
-          {"analytics_retry_min_ms", "10"},
-          {"analytics_retry_max_ms", "40"},
-          {"analytics_shutdown_ms", "2000"}};
+inline SettingValues DeliverySettings(const std::string& url) {
+  using std::chrono::milliseconds;
+  SettingValues settings;
+  Put(settings, setting::headless, true);
+  Put(settings, setting::analyticsUrl, url);
+  Put(settings, setting::analyticsRetryMin, milliseconds(10));
+  Put(settings, setting::analyticsRetryMax, milliseconds(40));
+  Put(settings, setting::analyticsShutdown, milliseconds(2000));
+  return settings;
 }
 
 }  // namespace engine::testing
