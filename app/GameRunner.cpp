@@ -189,25 +189,47 @@ struct Run {
   }
 };
 
+// Why the run cannot start with these folders, or empty.
+std::string FolderProblem(const Options& options) {
+  std::error_code ignored;
+  if (options.contentDir.empty())
+    return "there is no content folder beside the game (../share/korvandel from the folder of "
+           "its binary); give --content DIR";
+  if (!std::filesystem::is_directory(options.contentDir, ignored))
+    return "the content folder " + options.contentDir.string() + " does not exist";
+  if (options.screenshot.empty()) return {};
+  const std::string problem = ScreenshotFolderProblem(options.screenshot);
+  return problem.empty() ? problem : "--screenshot: " + problem;
+}
+
+// The engine's configuration for the run: where content and saves are, its clock, its seed
+// and the settings its services read.
+engine::EngineConfig ConfigFor(const Run& run, bool headless) {
+  const Options& options = run.options;
+  engine::EngineConfig config;
+  config.contentRoot = options.contentDir;
+  config.dataDir = options.dataDir;
+  // A player at the window lives in wall-clock time, so a slow frame is a long frame (which is
+  // what dynamic resolution looks for); timed runs, recordings and replays step a fixed clock.
+  const bool liveAtWindow =
+      !headless && !options.seconds && !run.screenshot() && options.record.empty() && !run.replay;
+  if (liveAtWindow)
+    config.clock = std::make_unique<engine::SystemClock>();
+  else
+    config.clock = std::make_unique<engine::SteppedClock>(run.frameSeconds);
+  config.seed = run.seed;
+  // Services pick their null devices from this: headless runs and screenshots play no sound.
+  if (headless || run.screenshot()) engine::Put(config.settings, engine::setting::headless, true);
+  config.settings.insert(options.serviceSettings.begin(), options.serviceSettings.end());
+  return config;
+}
+
 }  // namespace
 
 int RunGame(const Options& requested) {
   Options options = requested;
-  std::error_code ignored;
-  if (options.contentDir.empty()) {
-    std::cerr << "korvandel: there is no content folder beside the game (../share/korvandel "
-                 "from the folder of its binary); give --content DIR\n";
-    return 2;
-  }
-  if (!std::filesystem::is_directory(options.contentDir, ignored)) {
-    std::cerr << "korvandel: the content folder " << options.contentDir.string()
-              << " does not exist\n";
-    return 2;
-  }
-  const bool screenshot = !options.screenshot.empty();
-  if (const std::string problem = screenshot ? ScreenshotFolderProblem(options.screenshot) : "";
-      !problem.empty()) {
-    std::cerr << "korvandel: --screenshot: " << problem << "\n";
+  if (const std::string problem = FolderProblem(options); !problem.empty()) {
+    std::cerr << "korvandel: " << problem << "\n";
     return 2;
   }
   auto run = std::make_shared<Run>();
@@ -232,25 +254,10 @@ int RunGame(const Options& requested) {
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
 
-  const double frameSeconds = 1.0 / options.fps;
-  engine::EngineConfig config;
-  config.contentRoot = options.contentDir;
-  config.dataDir = options.dataDir;
-  // A player at the window lives in wall-clock time, so a slow frame is a long frame (which is
-  // what dynamic resolution looks for); timed runs, recordings and replays step a fixed clock.
-  const bool liveAtWindow =
-      !headless && !options.seconds && !run->screenshot() && options.record.empty() && !run->replay;
-  if (liveAtWindow)
-    config.clock = std::make_unique<engine::SystemClock>();
-  else
-    config.clock = std::make_unique<engine::SteppedClock>(frameSeconds);
-  config.seed = options.seed.value_or(std::random_device{}());
-  run->seed = config.seed;
+  run->frameSeconds = 1.0 / options.fps;
+  run->seed = options.seed.value_or(std::random_device{}());
   run->startState = SavedStateJson(options.dataDir).dump();
-  // Services pick their null devices from this: headless runs and screenshots play no sound.
-  if (headless || run->screenshot()) engine::Put(config.settings, engine::setting::headless, true);
-  config.settings.insert(options.serviceSettings.begin(), options.serviceSettings.end());
-  run->game = std::make_unique<engine::Engine>(std::move(config));
+  run->game = std::make_unique<engine::Engine>(ConfigFor(*run, headless));
   engine::Engine& game = *run->game;
   // Reads the authored physics settings now, so a bad file is reported at start.
   game.Service<engine::PhysicsWorld>();
@@ -274,7 +281,6 @@ int RunGame(const Options& requested) {
   if (options.watch) run->watcher.emplace(options.contentDir);
   run->seconds =
       options.seconds ? options.seconds : (run->screenshot() ? std::optional(3.0) : std::nullopt);
-  run->frameSeconds = frameSeconds;
   return RunFrames({.frame = [run] { return run->Step(); },
                     .period = [run] { return run->Period(); },
                     .paused = [run] { return run->game->applicationPaused(); },
