@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/MixFormat.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/GameObject.h"
 #include "tests/engine/audio/AudioTestFiles.h"
@@ -103,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadClip{"ExtraKey", R"({ "clip": "audio/beep.wav", "loop": true })", "/loop" + kShape}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ContentAudioTest, EverySoundIsAShortMonoWavThatLoads) {
+// The game's sounds are authored at the mixer's rate, so loading them resamples nothing.
+TEST(ContentAudioTest, EverySoundIsAShortMonoWavAtTheMixRateThatLoads) {
   testing::TestEngine game;
   int sounds = 0;
   for (const auto& entry : std::filesystem::directory_iterator(KORVANDEL_CONTENT_DIR "/audio")) {
@@ -115,14 +117,14 @@ TEST(ContentAudioTest, EverySoundIsAShortMonoWavThatLoads) {
     Uint32 length = 0;
     ASSERT_TRUE(SDL_LoadWAV(entry.path().c_str(), &spec, &bytes, &length)) << SDL_GetError();
     SDL_FreeWAV(bytes);
-    EXPECT_EQ(spec.freq, 22050);
+    EXPECT_EQ(spec.freq, kMixRate);
     EXPECT_EQ(spec.channels, 1);
     EXPECT_EQ(spec.format, AUDIO_S16LSB);
     std::string error;
     const auto clip = AudioClip::Load(entry.path(), error);
     ASSERT_TRUE(clip) << error;
     const Uint32 wavFrames = length / 2;
-    EXPECT_EQ(clip->frames(), 2u * wavFrames) << "every 22050 Hz frame became two";
+    EXPECT_EQ(clip->frames(), wavFrames) << "a frame of the file is a frame of the mix";
   }
   EXPECT_GE(sounds, 7);
 }
