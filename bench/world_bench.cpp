@@ -1,6 +1,6 @@
-// The road and the chase in the real main scene, headless: the cost of one frame with ten enemy
-// cars and their gunmen on the road, of the finds made every frame, a minute of game time, and
-// whether a long drive stays bounded in live objects and memory.
+// The road and the chase in the real main scene, headless: the cost of one frame with none, ten
+// and thirty enemy cars and their gunmen on the road, of the finds made every frame, a minute of
+// game time, and whether a long drive stays bounded in live objects and memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -63,13 +63,17 @@ class Run {
   static game::EnemyController& Controller() {
     return game::Singleton<game::EnemyController>::Instance();
   }
-  // Ten regular cars at once, coming up from behind.
-  void SpawnTenCars() {
+  // Regular cars at once, coming up from behind.
+  void SpawnCars(int count) {
     game::EnemyController& enemies = Controller();
-    enemies.maxEnemys = 10;
+    enemies.maxEnemys = count;
     const engine::Vector3 player = enemies.playerCarTransform->position();
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < count; ++i) {
+      // The level asks for fewer cars than the busiest chase measured here.
+      enemies.generatedEnemysCount = 0;
       enemies.SpawnRandomEnemy(player - engine::Vector3(20.0f + 8.0f * i, 0.0f, 0.0f), true);
+    }
+    enemies.generatedEnemysCount = count;
   }
   void Frame() { engine_->Frame(); }
   void RunFor(double seconds) { engine_->RunFor(seconds); }
@@ -81,20 +85,20 @@ class Run {
   bool loaded_ = false;
 };
 
-// Ten cars swerved in and chasing, their gunmen on their timers.
-std::unique_ptr<Run> Chase(benchmark::State& state) {
+// Cars swerved in and chasing, their gunmen on their timers.
+std::unique_ptr<Run> Chase(benchmark::State& state, int cars) {
   auto run = std::make_unique<Run>();
   if (!run->loaded()) {
     state.SkipWithError("the main scene did not load");
     return nullptr;
   }
-  run->SpawnTenCars();
+  run->SpawnCars(cars);
   run->RunFor(1.0);
   return run;
 }
 
-void FrameWithTenEnemyCars(benchmark::State& state) {
-  const std::unique_ptr<Run> run = Chase(state);
+void FrameWithEnemyCars(benchmark::State& state) {
+  const std::unique_ptr<Run> run = Chase(state, static_cast<int>(state.range(0)));
   if (!run) return;
   for (auto _ : state) run->Frame();
   state.counters["live_objects"] = static_cast<double>(run->LiveObjects());
@@ -105,7 +109,7 @@ void FrameWithTenEnemyCars(benchmark::State& state) {
 // enemy car in the chase, and every renderer of any kind.
 template <typename T>
 void FindEvery(benchmark::State& state) {
-  const std::unique_ptr<Run> run = Chase(state);
+  const std::unique_ptr<Run> run = Chase(state, 10);
   if (!run) return;
   for (auto _ : state) benchmark::DoNotOptimize(engine::FindObjectsOfType<T>());
   state.counters["live_objects"] = static_cast<double>(run->LiveObjects());
@@ -114,7 +118,7 @@ void FindEvery(benchmark::State& state) {
 // The renderers' front end on the chase: the whole frame's draw list (meshes, effects, the
 // interface), and the meshes alone.
 void DrawListOfTheChase(benchmark::State& state) {
-  const std::unique_ptr<Run> run = Chase(state);
+  const std::unique_ptr<Run> run = Chase(state, 10);
   if (!run) return;
   engine::NullRenderer& renderer = engine::Engine::Current().Service<engine::NullRenderer>();
   for (auto _ : state) renderer.OnPhase(engine::FramePhase::Render);
@@ -124,7 +128,7 @@ void DrawListOfTheChase(benchmark::State& state) {
 }
 
 void MeshesOfTheChase(benchmark::State& state) {
-  const std::unique_ptr<Run> run = Chase(state);
+  const std::unique_ptr<Run> run = Chase(state, 10);
   if (!run) return;
   std::vector<engine::MeshBatch> opaque, casters;
   engine::MeshBatches opaqueBatches(opaque), casterBatches(casters);
@@ -161,7 +165,7 @@ void TenMinutesAgainstOne(benchmark::State& state) {
   state.counters["peak_MiB"] = PeakMiB();
 }
 
-BENCHMARK(FrameWithTenEnemyCars)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameWithEnemyCars)->Arg(0)->Arg(10)->Arg(30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FindEvery<game::EnemyCar>)->Name("FindEveryEnemyCar")->Unit(benchmark::kMicrosecond);
 BENCHMARK(FindEvery<engine::MeshRenderer>)
     ->Name("FindEveryRenderer")

@@ -51,6 +51,17 @@ void PhysicsWorld::JointChanged(CharacterJoint& component) {
   regroupNeeded_ = true;
 }
 
+bool PhysicsWorld::HoldsSimulatedBody(const BodyRecord& body) const {
+  for (const auto& [serial, joint] : joints_) {
+    if (!Uses(*joint, body)) continue;
+    const CharacterJoint& component = *joint->component;
+    const Rigidbody* own = component.gameObject().GetComponent<Rigidbody>();
+    const Rigidbody* other = own == body.component ? component.connectedBody() : own;
+    if (other && other->record_ && !other->isKinematic()) return true;
+  }
+  return false;
+}
+
 void PhysicsWorld::UnlinkJoints(const BodyRecord& body) {
   for (auto& [serial, joint] : joints_) {
     if (!joint->constraint) continue;
@@ -92,7 +103,10 @@ void PhysicsWorld::Link(JointRecord& joint) {
   BodyRecord& a = *own->record_;
   BodyRecord& b = *connected->record_;
   // Two bodies that only follow their transforms have nothing for a joint to hold.
-  if (!a.inWorld || !b.inWorld || (own->isKinematic() && connected->isKinematic())) return;
+  if (!a.joined || !b.joined || (own->isKinematic() && connected->isKinematic())) return;
+  // A body that rode until now holds the simulated one from Bullet's world.
+  EnterWorld(a);
+  EnterWorld(b);
 
   const Transform& ownTransform = own->transform();
   const Transform& connectedTransform = connected->transform();

@@ -56,7 +56,8 @@ struct BodyRecord {
   btTransform measuredPose = btTransform::getIdentity();
   double measuredAt = 0.0;
   bool shapeDirty = true;
-  bool inWorld = false;  // joins Bullet at the first regroup, with its colliders
+  bool joined = false;   // joins the simulation at the first regroup, with its colliders
+  bool inWorld = false;  // an object in Bullet's world, which a body that only rides is not
 };
 
 // A Collider in the simulation. Triggers and colliders without a body have a collision object

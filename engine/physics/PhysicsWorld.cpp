@@ -89,6 +89,8 @@ void PhysicsWorld::Step(float seconds) {
   scene_->world().stepSimulation(seconds, 0, seconds);
   for (auto& [serial, body] : bodies_) {
     if (body->component->isKinematic()) {
+      // What the step does for a kinematic body in Bullet's world, done for one that rides.
+      if (!body->inWorld) body->body->saveKinematicState(seconds);
       body->meetingVelocity = FromBullet(body->body->getLinearVelocity());
       body->poseTime = now;
     } else {
@@ -153,10 +155,7 @@ void PhysicsWorld::Remove(Rigidbody& component) {
   component.velocity_ = component.velocity();
   component.angularVelocity_ = component.angularVelocity();
   UnlinkJoints(*record);
-  if (record->inWorld) {
-    WakeTouching(*record->body);
-    scene_->world().removeRigidBody(record->body.get());
-  }
+  LeaveWorld(*record);
   for (auto& [serial, collider] : colliders_) {
     if (collider->body != record) continue;
     // It falls to a body further up, or stands still.
@@ -268,7 +267,7 @@ void PhysicsWorld::RegroupAll() {
     }
   }
   for (auto& [serial, body] : bodies_) {
-    if (body->shapeDirty || !body->inWorld) changed.push_back(body.get());
+    if (body->shapeDirty || !body->joined) changed.push_back(body.get());
   }
   // Bodies re-enter Bullet in creation order, which keeps runs repeatable.
   std::sort(changed.begin(), changed.end(), [](const auto* a, const auto* b) {
@@ -293,12 +292,8 @@ void PhysicsWorld::RegroupAll() {
 }
 
 void PhysicsWorld::RebuildBody(BodyRecord& record) {
-  btDiscreteDynamicsWorld& world = scene_->world();
   UnlinkJoints(record);
-  if (record.inWorld) {
-    WakeTouching(*record.body);
-    world.removeRigidBody(record.body.get());
-  }
+  LeaveWorld(record);
   const Vector3 oldCentre = record.centerOfMass;
   shapes::BuildBody(record);
   ApplySettings(record);
@@ -309,9 +304,26 @@ void PhysicsWorld::RebuildBody(BodyRecord& record) {
   const btVector3 shift =
       ToBullet(record.component->transform().rotation() * (record.centerOfMass - oldCentre));
   body.setLinearVelocity(body.getLinearVelocity() + body.getAngularVelocity().cross(shift));
-  world.addRigidBody(record.body.get());
-  record.inWorld = true;
+  record.joined = true;
+  if (!Rides(record)) EnterWorld(record);
   LinkJoints(record);
+}
+
+bool PhysicsWorld::Rides(const BodyRecord& record) const {
+  return record.component->isKinematic() && record.solids.empty() && !HoldsSimulatedBody(record);
+}
+
+void PhysicsWorld::EnterWorld(BodyRecord& record) {
+  if (record.inWorld) return;
+  scene_->world().addRigidBody(record.body.get());
+  record.inWorld = true;
+}
+
+void PhysicsWorld::LeaveWorld(BodyRecord& record) {
+  if (!record.inWorld) return;
+  WakeTouching(*record.body);
+  scene_->world().removeRigidBody(record.body.get());
+  record.inWorld = false;
 }
 
 void PhysicsWorld::ApplySettings(BodyRecord& record) {

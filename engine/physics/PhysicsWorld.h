@@ -74,6 +74,13 @@ class PhysicsWorld final : public EngineService {
   void DropDestroyed();
   void RegroupAll();
   void RebuildBody(BodyRecord& body);
+  // A kinematic body with no solid collider only rides along with its transform: it touches
+  // nothing (its triggers have objects of their own), so Bullet neither moves it nor looks for
+  // its pairs, until a joint holds a simulated body to it.
+  bool Rides(const BodyRecord& body) const;
+  bool HoldsSimulatedBody(const BodyRecord& body) const;
+  void EnterWorld(BodyRecord& body);
+  void LeaveWorld(BodyRecord& body);
   void PlaceBody(BodyRecord& body, bool teleport);
   // When the transforms stand: a step sees them where the last frame left them.
   static double TransformTime();
