@@ -27,6 +27,11 @@ Traits TraitsOf(const CollisionOwner& owner) {
   return {body, trigger, motion, object.layer()};
 }
 
+// A body with no solid collider only carries triggers, which have objects of their own.
+bool CarriesNoSolid(const CollisionOwner& owner) {
+  return owner.body && owner.body->solids.empty();
+}
+
 }  // namespace
 
 const CollisionOwner* OwnerOf(const btCollisionObject& object) {
@@ -47,10 +52,7 @@ bool PairFilter::Allows(const btCollisionObject& a, const btCollisionObject& b) 
   const CollisionOwner* ownerA = OwnerOf(a);
   const CollisionOwner* ownerB = OwnerOf(b);
   if (!ownerA || !ownerB) return false;
-  // A body with no solid collider only carries triggers, which have objects of their own.
-  if ((ownerA->body && ownerA->body->solids.empty()) ||
-      (ownerB->body && ownerB->body->solids.empty()))
-    return false;
+  if (CarriesNoSolid(*ownerA) || CarriesNoSolid(*ownerB)) return false;
   // Bodies a joint links pass through each other.
   if (!a.checkCollideWith(&b)) return false;
   const Traits first = TraitsOf(*ownerA);
@@ -64,12 +66,12 @@ bool PairFilter::Allows(const btCollisionObject& a, const btCollisionObject& b) 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0,
                                          btBroadphaseProxy* proxy1) const {
   // Broad on purpose: layers and triggers may change while the pair stays, so the full rule is
-  // asked every step.
+  // asked every step. A body's solids do not change without its object leaving Bullet's world.
   const CollisionOwner* ownerA =
       OwnerOf(*static_cast<const btCollisionObject*>(proxy0->m_clientObject));
   const CollisionOwner* ownerB =
       OwnerOf(*static_cast<const btCollisionObject*>(proxy1->m_clientObject));
-  if (!ownerA || !ownerB) return false;
+  if (!ownerA || !ownerB || CarriesNoSolid(*ownerA) || CarriesNoSolid(*ownerB)) return false;
   const BodyRecord* bodyA = ownerA->body ? ownerA->body : ownerA->collider->body;
   const BodyRecord* bodyB = ownerB->body ? ownerB->body : ownerB->collider->body;
   return (bodyA || bodyB) && bodyA != bodyB;

@@ -1,4 +1,8 @@
 // How PhysicsWorld keeps Bullet's objects where the transforms are, and the other way round.
+//
+// Following a transform only sets the object's pose: the step brings the bounds of every object
+// up to date in one pass before it looks for pairs, so a body moved twice before a step, or a
+// car with its load, costs no bounds or pair search of its own.
 #include <algorithm>
 
 #include <LinearMath/btTransformUtil.h>
@@ -55,7 +59,6 @@ void PhysicsWorld::PlaceBody(BodyRecord& record, bool teleport) {
   record.localPosition = transform.localPosition();
   record.localRotation = transform.localRotation();
   record.showsAhead = false;
-  if (record.body->getBroadphaseHandle()) scene_->world().updateSingleAabb(record.body.get());
 }
 
 void PhysicsWorld::MeasureMotion(BodyRecord& record, double now, float step) {
@@ -72,6 +75,7 @@ void PhysicsWorld::MeasureMotion(BodyRecord& record, double now, float step) {
     record.measuredPose = pose;
     record.measuredAt = now;
   }
+  if (!record.inWorld) return;
   // Bullet takes a kinematic body's velocity for its contacts from where it stood one step ago;
   // moved a frame at a time, it would seem to jerk between one and two frames' worth.
   btTransform before;
@@ -134,7 +138,6 @@ void PhysicsWorld::FollowTransform(ColliderRecord& record) {
   if (!record.body && !record.component->isTrigger()) WakeTouching(*record.object);
   record.object->setWorldTransform(PoseOf(transform));
   record.matrix = transform.localToWorldMatrix();
-  scene_->world().updateSingleAabb(record.object.get());
 }
 
 void PhysicsWorld::AddOwnObject(ColliderRecord& record) {

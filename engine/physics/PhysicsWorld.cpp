@@ -89,9 +89,9 @@ void PhysicsWorld::Step(float seconds) {
   scene_->world().stepSimulation(seconds, 0, seconds);
   for (auto& [serial, body] : bodies_) {
     if (body->component->isKinematic()) {
-      // What the step does for a kinematic body in Bullet's world, done for one that rides.
-      if (!body->inWorld) body->body->saveKinematicState(seconds);
-      body->meetingVelocity = FromBullet(body->body->getLinearVelocity());
+      // Bullet's velocity of a body that rides would be its move's: it meets nothing anyway.
+      body->meetingVelocity =
+          body->inWorld ? FromBullet(body->body->getLinearVelocity()) : body->movedVelocity;
       body->poseTime = now;
     } else {
       body->poseTime += seconds;
