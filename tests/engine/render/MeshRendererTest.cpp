@@ -171,6 +171,7 @@ TEST(ContentModelsTest, EveryModelReadsAndTheBodyHasItsParts) {
   MeshLibrary& library = Engine::Current().Service<MeshLibrary>();
   int models = 0;
   for (const auto& entry : std::filesystem::directory_iterator(KORVANDEL_CONTENT_DIR "/models")) {
+    if (entry.path().extension() != ".gltf") continue;  // a model's .bin holds its vertex data
     SCOPED_TRACE(entry.path().filename().string());
     ++models;
     const auto mesh = library.Find("models/" + entry.path().filename().string(), context);
