@@ -41,8 +41,9 @@ std::shared_ptr<const Mesh> MeshLibrary::Find(std::string_view name, ReadContext
     const ContentLibrary& library = Engine::Current().Service<ContentLibrary>();
     const std::string key = library.CheckedPath(model->path, context);
     std::string error;
-    std::shared_ptr<Mesh> read =
-        ReadModelFile(library.root(), key, std::string(model->node), error);
+    std::shared_ptr<const ModelFile>& file = files_[key];
+    if (!file) file = ModelFile::Open(library.root(), key, error);
+    std::shared_ptr<Mesh> read = file ? file->ReadMesh(std::string(model->node), error) : nullptr;
     if (!read)
       context.Fail("a glTF 2.0 model with triangles (" + std::string(name) + ": " + error + ")");
     read->name = name;

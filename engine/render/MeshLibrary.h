@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class ModelFile;
 class ReadContext;
 
 // The meshes content names, each made or read once per engine and shared by every renderer
@@ -22,6 +23,8 @@ class MeshLibrary final : public EngineService {
 
  private:
   std::unordered_map<std::string, std::shared_ptr<const Mesh>> meshes_;
+  // Each model file parsed once for all the parts read from it.
+  std::unordered_map<std::string, std::shared_ptr<const ModelFile>> files_;
 };
 
 }  // namespace engine

@@ -364,11 +364,28 @@ tinygltf::Model LoadModel(const fs::path& contentRoot, const fs::path& file) {
 
 }  // namespace
 
-std::shared_ptr<Mesh> ReadModelFile(const std::filesystem::path& contentRoot,
-                                    const std::string& file, const std::string& node,
-                                    std::string& error) {
+struct ModelFile::Parsed {
+  tinygltf::Model model;
+};
+
+ModelFile::ModelFile(std::unique_ptr<const Parsed> parsed) : parsed_(std::move(parsed)) {}
+ModelFile::~ModelFile() = default;
+
+std::shared_ptr<const ModelFile> ModelFile::Open(const std::filesystem::path& contentRoot,
+                                                 const std::string& file, std::string& error) {
   try {
-    const tinygltf::Model model = LoadModel(contentRoot, contentRoot / file);
+    auto parsed = std::make_unique<Parsed>();
+    parsed->model = LoadModel(contentRoot, contentRoot / file);
+    return std::shared_ptr<const ModelFile>(new ModelFile(std::move(parsed)));
+  } catch (const ModelProblem& problem) {
+    error = problem.what;
+    return nullptr;
+  }
+}
+
+std::shared_ptr<Mesh> ModelFile::ReadMesh(const std::string& node, std::string& error) const {
+  const tinygltf::Model& model = parsed_->model;
+  try {
     auto mesh = std::make_shared<Mesh>();
     Reader reader(model, *mesh);
     if (!node.empty()) {
@@ -388,6 +405,13 @@ std::shared_ptr<Mesh> ReadModelFile(const std::filesystem::path& contentRoot,
     error = problem.what;
     return nullptr;
   }
+}
+
+std::shared_ptr<Mesh> ReadModelFile(const std::filesystem::path& contentRoot,
+                                    const std::string& file, const std::string& node,
+                                    std::string& error) {
+  const std::shared_ptr<const ModelFile> model = ModelFile::Open(contentRoot, file, error);
+  return model ? model->ReadMesh(node, error) : nullptr;
 }
 
 }  // namespace engine

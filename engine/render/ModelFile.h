@@ -18,6 +18,23 @@ namespace engine {
 // file that cannot be read, holds no triangles, or whose numbers do not hold: data outside its
 // buffers, a node reached twice, a number beyond float range, more than a model of the game
 // may have.
+// A glTF file parsed once, so each of the parts named in it is read without parsing the file
+// again. Open and ReadMesh fail as ReadModelFile does.
+class ModelFile {
+ public:
+  static std::shared_ptr<const ModelFile> Open(const std::filesystem::path& contentRoot,
+                                               const std::string& file, std::string& error);
+  ~ModelFile();
+
+  std::shared_ptr<Mesh> ReadMesh(const std::string& node, std::string& error) const;
+
+ private:
+  struct Parsed;  // the library's model, kept out of this header
+  explicit ModelFile(std::unique_ptr<const Parsed> parsed);
+
+  std::unique_ptr<const Parsed> parsed_;
+};
+
 std::shared_ptr<Mesh> ReadModelFile(const std::filesystem::path& contentRoot,
                                     const std::string& file, const std::string& node,
                                     std::string& error);
