@@ -56,7 +56,8 @@ const std::array<std::pair<const char*, engine::LogLevel>, 3> kLogLevels{{
 
 // What an option does with its value (empty for a switch); false with `error` set when the
 // value is not one it takes.
-using Apply = bool (*)(Options& options, const std::string& value, std::string& error);
+using Apply = bool (*)(Options& options, std::string_view option, const std::string& value,
+                       std::string& error);
 
 // One option of the command line: how it is spelled, the value it takes, what --help says of
 // it (lines after the first are indented under it) and what it does. The usage text and the
@@ -82,33 +83,41 @@ bool ParseNumberInto(const std::string& value, Number& out, std::string& error,
   return true;
 }
 
-bool NonEmpty(const std::string& value, std::string& error, const std::string& complaint) {
-  if (value.empty()) error = complaint;
-  return !value.empty();
+// A switch that turns one of the options on.
+template <bool Options::*Field>
+bool Switch(Options& options, std::string_view, const std::string&, std::string&) {
+  options.*Field = true;
+  return true;
+}
+
+// A folder or a file the option names, which may not be empty.
+template <std::filesystem::path Options::*Field, bool Folder>
+bool NamedPath(Options& options, std::string_view option, const std::string& value,
+               std::string& error) {
+  if (value.empty()) {
+    error = std::string(option) + (Folder ? " needs a directory" : " needs a file name");
+    return false;
+  }
+  options.*Field = value;
+  return true;
 }
 
 const OptionSpec kOptions[] = {
     {"--headless", "", "", false,
      "no window: null renderer, dummy audio, frames stepped as fast as possible",
-     [](Options& o, const std::string&, std::string&) { return o.headless = true; }},
+     &Switch<&Options::headless>},
     {"--data-dir", "", "DIR", false,
      "where saved state lives (default $XDG_DATA_HOME/korvandel,\n"
      "else ~/.local/share/korvandel, ~ being HOME or the account's home)",
-     [](Options& o, const std::string& v, std::string& e) {
-       if (!NonEmpty(v, e, "--data-dir needs a directory")) return false;
-       o.dataDir = v;
-       return o.dataDirGiven = true;
+     [](Options& o, std::string_view name, const std::string& v, std::string& e) {
+       return NamedPath<&Options::dataDir, true>(o, name, v, e) && (o.dataDirGiven = true);
      }},
     {"--content", "", "DIR", false,
      "the authored content folder (default: the one beside the game,\n"
      "../share/korvandel from the folder of its binary)",
-     [](Options& o, const std::string& v, std::string& e) {
-       if (!NonEmpty(v, e, "--content needs a directory")) return false;
-       o.contentDir = v;
-       return true;
-     }},
+     &NamedPath<&Options::contentDir, true>},
     {"--seed", "", "N", false, "seed the game's random generator, so a run replays exactly",
-     [](Options& o, const std::string& v, std::string& e) {
+     [](Options& o, std::string_view, const std::string& v, std::string& e) {
        std::uint32_t seed = 0;
        if (!ParseNumberInto(v, seed, e, "--seed takes a whole number from 0 to 4294967295"))
          return false;
@@ -116,7 +125,7 @@ const OptionSpec kOptions[] = {
        return true;
      }},
     {"--seconds", "", "S", false, "run S seconds of game time, then quit cleanly",
-     [](Options& o, const std::string& v, std::string& e) {
+     [](Options& o, std::string_view, const std::string& v, std::string& e) {
        double seconds = 0.0;
        if (!ParseNumberInto<double>(v, seconds, e,
                                     "--seconds takes a number of seconds of 0 or more",
@@ -126,13 +135,13 @@ const OptionSpec kOptions[] = {
        return true;
      }},
     {"--fps", "", "N", false, "headless frames per simulated second (default 60)",
-     [](Options& o, const std::string& v, std::string& e) {
+     [](Options& o, std::string_view, const std::string& v, std::string& e) {
        return ParseNumberInto<int>(v, o.fps, e, "--fps takes a whole number from 1 to 1000",
                                    [](int x) { return x >= 1 && x <= 1000; });
      }},
     {"--window", "", "WxH", false,
      "the window's size (default 540x960, portrait; it can be resized)",
-     [](Options& o, const std::string& v, std::string& e) {
+     [](Options& o, std::string_view, const std::string& v, std::string& e) {
        if (ParseWindowSize(v, o.windowWidth, o.windowHeight)) return true;
        e = "--window takes WIDTHxHEIGHT, each from 64 to 8192, not '" + v + "'";
        return false;
@@ -141,15 +150,11 @@ const OptionSpec kOptions[] = {
      "draw without a display (SDL's offscreen driver) and write the last frame\n"
      "to the PNG file F, in a folder that exists; runs --seconds S of game time\n"
      "(default 3)",
-     [](Options& o, const std::string& v, std::string& e) {
-       if (!NonEmpty(v, e, "--screenshot needs a file name")) return false;
-       o.screenshot = v;
-       return true;
-     }},
+     &NamedPath<&Options::screenshot, false>},
     {"--autoplay", "", "[careful|careless]", true,
      "the built-in player plays through touches (careful by default); careless\n"
      "throws anywhere and stands up at bad moments; one log line per attempt",
-     [](Options& o, const std::string& v, std::string& e) {
+     [](Options& o, std::string_view, const std::string& v, std::string& e) {
        if (!v.empty() && v != "careful" && v != "careless") {
          e = "--autoplay takes careful or careless, not '" + v + "'";
          return false;
@@ -160,31 +165,23 @@ const OptionSpec kOptions[] = {
     {"--record", "", "F", false,
      "write the seed, the content's digest and every input event to F, and\n"
      "print the run's digest at the end",
-     [](Options& o, const std::string& v, std::string& e) {
-       if (!NonEmpty(v, e, "--record needs a file name")) return false;
-       o.record = v;
-       return true;
-     }},
+     &NamedPath<&Options::record, false>},
     {"--replay", "", "F", false,
      "play the recording F back headless and print the same digest (into\n"
      "--data-dir, else a temporary folder set up in the recorded state)",
-     [](Options& o, const std::string& v, std::string& e) {
-       if (!NonEmpty(v, e, "--replay needs a file name")) return false;
-       o.replay = v;
-       return true;
-     }},
+     &NamedPath<&Options::replay, false>},
     {"--watch", "", "", false,
      "load the scene again when a file under the content folder changes;\n"
      "a broken edit keeps the running scene and prints its content error",
-     [](Options& o, const std::string&, std::string&) { return o.watch = true; }},
+     &Switch<&Options::watch>},
     {"--print-state", "", "", false, "print the saved state as JSON and exit",
-     [](Options& o, const std::string&, std::string&) { return o.printState = true; }},
+     &Switch<&Options::printState>},
     {"--reset-state", "", "", false, "delete the saved state first, as on a fresh install",
-     [](Options& o, const std::string&, std::string&) { return o.resetState = true; }},
+     &Switch<&Options::resetState>},
     {"--analytics-url", "", "U", false,
      "where product-analytics events are sent (also KORVANDEL_ANALYTICS_URL);\n"
      "with none and no key of your own, events stay queued on this device",
-     [](Options& o, const std::string& v, std::string& e) {
+     [](Options& o, std::string_view, const std::string& v, std::string& e) {
        if (!v.starts_with("http://") && !v.starts_with("https://")) {
          e = "--analytics-url takes an http:// or https:// address, not '" + v + "'";
          return false;
@@ -193,16 +190,16 @@ const OptionSpec kOptions[] = {
        return true;
      }},
     {"--notifications", "", "", false, "list the scheduled local notifications and exit",
-     [](Options& o, const std::string&, std::string&) { return o.listNotifications = true; }},
+     &Switch<&Options::listNotifications>},
     {"--no-ads", "", "", false, "show no ads at all (development and tests)",
-     [](Options& o, const std::string&, std::string&) {
+     [](Options& o, std::string_view, const std::string&, std::string&) {
        engine::Put(o.serviceSettings, engine::setting::noAds, true);
        return true;
      }},
     {"--dev", "", "", false,
      "development shortcuts, never in a player's game: the key G kills the\n"
      "character, and content may call its KillTest and WinTest hooks",
-     [](Options& o, const std::string&, std::string&) {
+     [](Options& o, std::string_view, const std::string&, std::string&) {
        engine::Put(o.serviceSettings, game::kDevelopmentSetting, true);
        return true;
      }},
@@ -210,7 +207,7 @@ const OptionSpec kOptions[] = {
      "error, warning or info: how much the log says (default warning for a\n"
      "player at the window, info for headless, timed and other tool runs); a\n"
      "line the run has already written is counted instead of repeated",
-     [](Options& o, const std::string& v, std::string& e) {
+     [](Options& o, std::string_view, const std::string& v, std::string& e) {
        const auto level = std::ranges::find(kLogLevels, v, [](const auto& l) { return l.first; });
        if (level == kLogLevels.end()) {
          e = "--log-level takes error, warning or info, not '" + v + "'";
@@ -219,10 +216,8 @@ const OptionSpec kOptions[] = {
        o.logLevel = level->second;
        return true;
      }},
-    {"--version", "", "", false, "print the game's version",
-     [](Options& o, const std::string&, std::string&) { return o.version = true; }},
-    {"--help", "-h", "", false, "this text",
-     [](Options& o, const std::string&, std::string&) { return o.help = true; }},
+    {"--version", "", "", false, "print the game's version", &Switch<&Options::version>},
+    {"--help", "-h", "", false, "this text", &Switch<&Options::help>},
 };
 
 const OptionSpec* FindOption(const std::string& argument) {
@@ -277,7 +272,7 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments,
       }
       if (given) value = arguments[++i];
     }
-    if (!option->apply(options, value, result.error)) return result;
+    if (!option->apply(options, argument, value, result.error)) return result;
   }
   result.error = ConflictOf(options);
   return result;
