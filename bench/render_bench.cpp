@@ -1,8 +1,10 @@
 // What drawing the game costs on this machine's GL (Mesa's llvmpipe without a GPU): a frame of
-// a run at the phone's portrait sizes, with its draw calls and triangles, and the time from
+// a run at the phone's portrait sizes, with its draw calls, triangles, state changes and the
+// GPU time of each pass (GL's timer queries, averaged over the frames), and the time from
 // launch to the first drawn frame. Runs without a display through SDL's offscreen driver.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -59,9 +61,28 @@ void RunFrame(benchmark::State& state) {
   for (int i = 0; i < 120; ++i) game.Frame();  // boot delay and the menu's fade
   game::Singleton<game::StartGame>::Instance().RunGame();
   for (int i = 0; i < 120; ++i) game.Frame();  // the car is on its way, enemies arrive
-  for (auto _ : state) game.Frame();
-  state.counters["draw_calls"] = game.renderer->lastFrame().drawCalls;
-  state.counters["triangles"] = static_cast<double>(game.renderer->lastFrame().triangles);
+  // Timing the passes makes the GPU's work wait on the queries: only the runs that ask for it.
+  const bool timePasses = state.range(2) != 0;
+  if (timePasses) game.renderer->TimePasses();
+  std::array<double, engine::gl::kPassCount> passes{};
+  for (auto _ : state) {
+    game.Frame();
+    if (!timePasses) continue;
+    state.PauseTiming();
+    const auto times = game.renderer->LastPassTimes();
+    for (std::size_t i = 0; i < passes.size(); ++i) passes[i] += times[i];
+    state.ResumeTiming();
+  }
+  const engine::gl::GlFrameStats& last = game.renderer->lastFrame();
+  state.counters["draw_calls"] = last.drawCalls;
+  state.counters["triangles"] = static_cast<double>(last.triangles);
+  state.counters["state_changes"] = last.stateChanges;
+  state.counters["objects_made"] = last.objectsMade;
+  constexpr const char* kPassNames[] = {"shadows_us", "meshes_us",  "sky_us",      "effects_us",
+                                        "outline_us", "upscale_us", "interface_us"};
+  static_assert(std::size(kPassNames) == engine::gl::kPassCount);
+  for (std::size_t i = 0; timePasses && i < passes.size(); ++i)
+    state.counters[kPassNames[i]] = passes[i] / static_cast<double>(state.iterations());
 }
 
 void LaunchToFirstFrame(benchmark::State& state) {
@@ -76,8 +97,11 @@ void LaunchToFirstFrame(benchmark::State& state) {
 
 BENCHMARK(RunFrame)
     ->Name("Render/RunFrame")
-    ->Args({540, 960})
-    ->Args({1080, 1920})
+    ->ArgNames({"width", "height", "timed"})
+    ->Args({540, 960, 0})
+    ->Args({1080, 1920, 0})
+    ->Args({540, 960, 1})
+    ->Args({1080, 1920, 1})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(LaunchToFirstFrame)
     ->Name("Render/LaunchToFirstFrame")

@@ -33,7 +33,7 @@ std::optional<ModelName> SplitModelName(std::string_view name) {
 }  // namespace
 
 std::shared_ptr<const Mesh> MeshLibrary::Find(std::string_view name, ReadContext& context) {
-  if (auto found = meshes_.find(std::string(name)); found != meshes_.end()) return found->second;
+  if (auto found = named_.find(std::string(name)); found != named_.end()) return found->second;
   std::shared_ptr<const Mesh> mesh = MakeBuiltinShape(name);
   if (!mesh) {
     const std::optional<ModelName> model = SplitModelName(name);
@@ -49,8 +49,24 @@ std::shared_ptr<const Mesh> MeshLibrary::Find(std::string_view name, ReadContext
     read->name = name;
     mesh = std::move(read);
   }
-  meshes_.emplace(std::string(name), mesh);
+  named_.emplace(std::string(name), mesh);
+  Keep(mesh);
   return mesh;
+}
+
+void MeshLibrary::Adopt(std::shared_ptr<const Mesh> mesh) {
+  if (mesh && !known_.contains(mesh.get())) Keep(std::move(mesh));
+}
+
+void MeshLibrary::Keep(std::shared_ptr<const Mesh> mesh) {
+  known_.insert(mesh.get());
+  kept_.push_back(std::move(mesh));
+  if (watcher_) watcher_(*kept_.back());
+}
+
+void MeshLibrary::Watch(std::function<void(const Mesh&)> added) {
+  watcher_ = std::move(added);
+  for (const auto& mesh : kept_) watcher_(*mesh);
 }
 
 }  // namespace engine

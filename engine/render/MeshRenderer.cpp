@@ -16,6 +16,7 @@ void FieldCodec<MeshRef>::Read(const nlohmann::json& value, MeshRef& field, Read
 }
 
 void MeshRenderer::sharedMesh(std::shared_ptr<const Mesh> mesh) {
+  if (mesh) Engine::Current().Service<MeshLibrary>().Adopt(mesh);
   mesh_.name = mesh ? mesh->name : std::string();
   mesh_.mesh = std::move(mesh);
 }

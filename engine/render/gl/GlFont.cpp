@@ -26,7 +26,7 @@ std::string CodepointName(char32_t codepoint) {
 
 GlFont::~GlFont() {
   if (packing_) stbtt_PackEnd(&pack_);
-  if (texture_) glDeleteTextures(1, &texture_);
+  state_.DeleteTexture(texture_);
 }
 
 bool GlFont::Load(const std::string& file, std::string& error) {
@@ -47,8 +47,8 @@ bool GlFont::Load(const std::string& file, std::string& error) {
   ascent_ = static_cast<float>(ascent) * scale;
   lineHeight_ = static_cast<float>(ascent - descent) * scale;
 
-  glGenTextures(1, &texture_);
-  glBindTexture(GL_TEXTURE_2D, texture_);
+  texture_ = state_.NewTexture();
+  state_.BindTexture(0, texture_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -70,8 +70,7 @@ bool GlFont::Bake(char32_t first, int count) {
   for (int i = 0; i < count; ++i) glyphs_[first + i] = baked[i];
   // The whole atlas again: it is one texture of a megabyte, and this happens a handful of times
   // a run, at load and when a label first shows a character from outside Latin-1.
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture_);
+  state_.BindTexture(0, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlas, kAtlas, 0, GL_RED, GL_UNSIGNED_BYTE, atlas_.data());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

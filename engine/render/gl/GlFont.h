@@ -12,6 +12,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlQuadBatch.h"
+#include "engine/render/gl/GlState.h"
 
 namespace engine::gl {
 
@@ -22,7 +23,7 @@ namespace engine::gl {
 // is drawn as U+FFFD, so a missing glyph shows instead of vanishing, and is reported once.
 class GlFont {
  public:
-  GlFont() = default;
+  explicit GlFont(GlState& state) : state_(state) {}
   ~GlFont();
   GlFont(const GlFont&) = delete;
   GlFont& operator=(const GlFont&) = delete;
@@ -42,6 +43,7 @@ class GlFont {
   float Advance(char32_t codepoint) { return Glyph(codepoint).xadvance; }
   std::vector<std::vector<char32_t>> Lines(std::string_view text, float scale, float width);
 
+  GlState& state_;
   std::string name_;  // the file's name, for the log
   std::vector<unsigned char> ttf_;
   stbtt_fontinfo info_{};

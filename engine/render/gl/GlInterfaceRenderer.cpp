@@ -18,9 +18,10 @@ bool GlInterfaceRenderer::Build(std::string& error) {
 
 void GlInterfaceRenderer::Render(const std::vector<InterfaceItem>& items, int width, int height,
                                  GlFrameStats& stats) {
-  glDisable(GL_DEPTH_TEST);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  const GlPassTimer::Scope timing(timer_, Pass::Interface);
+  state_.DepthTest(false);
+  state_.Blend(true);
+  state_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   const int callsBefore = quads_.drawCalls();
   // The interface is drawn flat: an element's depth never clips it. The off-screen indicator,
   // for one, sets its marker at the depth of what it points at.
@@ -37,7 +38,7 @@ void GlInterfaceRenderer::Render(const std::vector<InterfaceItem>& items, int wi
   }
   quads_.Flush();
   stats.drawCalls += quads_.drawCalls() - callsBefore;
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  state_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 }  // namespace engine::gl

@@ -6,7 +6,9 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/gl/GlFont.h"
 #include "engine/render/gl/GlFrameStats.h"
+#include "engine/render/gl/GlPassTimer.h"
 #include "engine/render/gl/GlQuadBatch.h"
+#include "engine/render/gl/GlState.h"
 
 namespace engine::gl {
 
@@ -14,13 +16,16 @@ namespace engine::gl {
 // rectangles and labels in their order, the labels laid out with the font the content ships.
 class GlInterfaceRenderer {
  public:
-  explicit GlInterfaceRenderer(GlQuadBatch& quads) : quads_(quads) {}
+  GlInterfaceRenderer(GlState& state, GlQuadBatch& quads, GlPassTimer& timer)
+      : state_(state), quads_(quads), timer_(timer), font_(state) {}
 
   bool Build(std::string& error);
   void Render(const std::vector<InterfaceItem>& items, int width, int height, GlFrameStats& stats);
 
  private:
+  GlState& state_;
   GlQuadBatch& quads_;
+  GlPassTimer& timer_;
   GlFont font_;
 };
 

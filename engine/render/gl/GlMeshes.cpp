@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "engine/core/Engine.h"
+#include "engine/render/MeshLibrary.h"
+
 namespace engine::gl {
 namespace {
 
@@ -12,18 +15,25 @@ const void* Offset(std::size_t bytes) {
 }  // namespace
 
 GlMeshes::~GlMeshes() {
+  if (library_) library_->Unwatch();
   for (auto& [mesh, gpu] : meshes_) {
-    glDeleteVertexArrays(1, &gpu.vao);
+    state_.DeleteVertexArray(gpu.vao);
     const GLuint buffers[] = {gpu.vertices, gpu.indices, gpu.instances};
     glDeleteBuffers(3, buffers);
   }
 }
 
-GlMeshes::Gpu& GlMeshes::Upload(const Mesh& mesh) {
+void GlMeshes::UploadAll() {
+  library_ = &Engine::Current().Service<MeshLibrary>();
+  library_->Watch([this](const Mesh& mesh) { Upload(mesh); });
+}
+
+void GlMeshes::Upload(const Mesh& mesh) {
+  if (mesh.indices.empty() || meshes_.contains(&mesh)) return;
   Gpu gpu;
-  glGenVertexArrays(1, &gpu.vao);
-  glBindVertexArray(gpu.vao);
-  glGenBuffers(1, &gpu.vertices);
+  gpu.vao = state_.NewVertexArray();
+  state_.BindVertexArray(gpu.vao);
+  gpu.vertices = state_.NewBuffer();
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
                mesh.vertices.data(), GL_STATIC_DRAW);
@@ -37,14 +47,14 @@ GlMeshes::Gpu& GlMeshes::Upload(const Mesh& mesh) {
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, tint)));
 
-  glGenBuffers(1, &gpu.indices);
+  gpu.indices = state_.NewBuffer();
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
   gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
 
-  glGenBuffers(1, &gpu.instances);
+  gpu.instances = state_.NewBuffer();
   glBindBuffer(GL_ARRAY_BUFFER, gpu.instances);
   constexpr GLsizei instanceStride = sizeof(MeshInstance);
   for (int column = 0; column < 4; ++column) {
@@ -57,21 +67,25 @@ GlMeshes::Gpu& GlMeshes::Upload(const Mesh& mesh) {
   glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, instanceStride,
                         Offset(offsetof(MeshInstance, color)));
   glVertexAttribDivisor(8, 1);
-  glBindVertexArray(0);
-  return meshes_.emplace(&mesh, gpu).first->second;
+  meshes_.emplace(&mesh, gpu);
 }
 
 std::size_t GlMeshes::Draw(const Mesh& mesh, const std::vector<MeshInstance>& instances) {
-  if (instances.empty() || mesh.indices.empty()) return 0;
-  auto found = meshes_.find(&mesh);
-  Gpu& gpu = found != meshes_.end() ? found->second : Upload(mesh);
-  glBindVertexArray(gpu.vao);
+  const auto found = meshes_.find(&mesh);
+  if (instances.empty() || found == meshes_.end()) return 0;
+  Gpu& gpu = found->second;
+  state_.BindVertexArray(gpu.vao);
   glBindBuffer(GL_ARRAY_BUFFER, gpu.instances);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
-               instances.data(), GL_STREAM_DRAW);
+  const auto bytes = static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance));
+  // The buffer's storage grows to the most copies drawn at once and is written over after.
+  if (instances.size() > gpu.instanceCapacity) {
+    glBufferData(GL_ARRAY_BUFFER, bytes, instances.data(), GL_STREAM_DRAW);
+    gpu.instanceCapacity = instances.size();
+  } else {
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
+  }
   glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(instances.size()));
-  glBindVertexArray(0);
   return mesh.triangleCount() * instances.size();
 }
 

@@ -1,26 +1,32 @@
 #pragma once
 
 #include <cstddef>
-#include <glm/mat4x4.hpp>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/render/DrawList.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/GlState.h"
+
+namespace engine {
+class MeshLibrary;
+}
 
 namespace engine::gl {
 
-// The GPU copies of the meshes drawn so far, each uploaded the first time it is drawn and kept
-// for the renderer's life (meshes are shared and live as long as the engine). Every copy of a
-// mesh in a pass goes out in one instanced draw.
+// The GPU copies of the engine's meshes, each uploaded when the mesh library gains it (as
+// content loads) and kept for the renderer's life. Every copy of a mesh in a pass goes out in
+// one instanced draw.
 class GlMeshes {
  public:
-  GlMeshes() = default;
+  explicit GlMeshes(GlState& state) : state_(state) {}
   ~GlMeshes();
   GlMeshes(const GlMeshes&) = delete;
   GlMeshes& operator=(const GlMeshes&) = delete;
 
+  // Uploads every mesh of the engine's library, and from now on each one it gains.
+  void UploadAll();
   // Draws every instance with the program in use; returns the triangles drawn.
   std::size_t Draw(const Mesh& mesh, const std::vector<MeshInstance>& instances);
 
@@ -30,12 +36,15 @@ class GlMeshes {
     GLuint vertices = 0;
     GLuint indices = 0;
     GLuint instances = 0;
+    std::size_t instanceCapacity = 0;
     GLsizei indexCount = 0;
   };
 
-  Gpu& Upload(const Mesh& mesh);
+  void Upload(const Mesh& mesh);
 
+  GlState& state_;
   std::unordered_map<const Mesh*, Gpu> meshes_;
+  MeshLibrary* library_ = nullptr;  // watched, once uploading; it outlives the renderer
 };
 
 }  // namespace engine::gl

@@ -63,15 +63,9 @@ bool GlProgram::Build(const ShaderSource& source, bool gles, std::string& error)
     error = InfoLog(id_, true);
     return false;
   }
+  for (std::size_t i = 0; i < locations_.size(); ++i)
+    locations_[i] = glGetUniformLocation(id_, UniformName(static_cast<Uniform>(i)));
   return true;
-}
-
-GLint GlProgram::Uniform(const char* name) {
-  auto found = uniforms_.find(name);
-  if (found != uniforms_.end()) return found->second;
-  const GLint location = glGetUniformLocation(id_, name);
-  uniforms_.emplace(name, location);
-  return location;
 }
 
 }  // namespace engine::gl

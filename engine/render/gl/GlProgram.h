@@ -1,14 +1,14 @@
 #pragma once
 
+#include <array>
 #include <string>
-#include <unordered_map>
 
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlShaderSources.h"
 
 namespace engine::gl {
 
-// A linked shader program and its uniform locations, looked up once each.
+// A linked shader program and its uniform locations, each looked up once when it is built.
 class GlProgram {
  public:
   GlProgram() = default;
@@ -19,12 +19,12 @@ class GlProgram {
   // Compiles and links `source` for desktop GL 3.3 core or GL ES 3.0; false with the
   // compiler's words in `error`.
   bool Build(const ShaderSource& source, bool gles, std::string& error);
-  void Use() const { glUseProgram(id_); }
-  GLint Uniform(const char* name);
+  GLuint id() const { return id_; }
+  GLint operator[](Uniform uniform) const { return locations_[static_cast<std::size_t>(uniform)]; }
 
  private:
   GLuint id_ = 0;
-  std::unordered_map<std::string, GLint> uniforms_;
+  std::array<GLint, static_cast<std::size_t>(Uniform::Count)> locations_{};
 };
 
 }  // namespace engine::gl

@@ -14,20 +14,22 @@ constexpr std::array<Vector2, 4> kUnitUvs{{{0, 0}, {0, 1}, {1, 1}, {1, 0}}};
 
 }  // namespace
 
-GlQuadBatch::GlQuadBatch() = default;
-
 GlQuadBatch::~GlQuadBatch() {
   if (!vao_) return;
-  glDeleteVertexArrays(1, &vao_);
+  state_.DeleteVertexArray(vao_);
   glDeleteBuffers(1, &buffer_);
   glDeleteBuffers(1, &indices_);
 }
 
 void GlQuadBatch::Build(bool gles, std::string& error) {
   ready_ = program_.Build(kQuadShader, gles, error);
-  glGenVertexArrays(1, &vao_);
-  glBindVertexArray(vao_);
-  glGenBuffers(1, &buffer_);
+  if (ready_) {
+    state_.UseProgram(program_.id());
+    glUniform1i(program_[Uniform::Texture], 0);
+  }
+  vao_ = state_.NewVertexArray();
+  state_.BindVertexArray(vao_);
+  buffer_ = state_.NewBuffer();
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
@@ -36,13 +38,13 @@ void GlQuadBatch::Build(bool gles, std::string& error) {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, uv)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, color)));
-  glGenBuffers(1, &indices_);
-  glBindVertexArray(0);
+  indices_ = state_.NewBuffer();
 }
 
 void GlQuadBatch::Begin(const glm::mat4& matrix) {
   Flush();
   matrix_ = matrix;
+  matrixSent_ = false;
 }
 
 void GlQuadBatch::Add(const std::array<Vector3, 4>& corners, const Color& color, QuadMode mode,
@@ -71,7 +73,7 @@ void GlQuadBatch::Flush() {
     return;
   }
   const std::size_t quads = vertices_.size() / 4;
-  glBindVertexArray(vao_);
+  state_.BindVertexArray(vao_);
   if (quads * 6 > indexCapacity_) {
     std::vector<std::uint32_t> indices;
     indices.reserve(quads * 6);
@@ -88,15 +90,18 @@ void GlQuadBatch::Flush() {
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                vertices_.data(), GL_STREAM_DRAW);
-  program_.Use();
-  glUniformMatrix4fv(program_.Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix_));
-  glUniform1i(program_.Uniform("uMode"), static_cast<int>(mode_));
-  glUniform1i(program_.Uniform("uTexture"), 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture_);
+  state_.UseProgram(program_.id());
+  if (!matrixSent_) {
+    glUniformMatrix4fv(program_[Uniform::Matrix], 1, GL_FALSE, glm::value_ptr(matrix_));
+    matrixSent_ = true;
+  }
+  if (modeSent_ != static_cast<int>(mode_)) {
+    modeSent_ = static_cast<int>(mode_);
+    glUniform1i(program_[Uniform::Mode], modeSent_);
+  }
+  state_.BindTexture(0, texture_);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
   ++drawCalls_;
-  glBindVertexArray(0);
   vertices_.clear();
 }
 

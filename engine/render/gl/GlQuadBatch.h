@@ -9,6 +9,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlState.h"
 
 namespace engine::gl {
 
@@ -17,7 +18,7 @@ namespace engine::gl {
 // go through it.
 class GlQuadBatch {
  public:
-  GlQuadBatch();
+  explicit GlQuadBatch(GlState& state) : state_(state) {}
   ~GlQuadBatch();
   GlQuadBatch(const GlQuadBatch&) = delete;
   GlQuadBatch& operator=(const GlQuadBatch&) = delete;
@@ -45,6 +46,7 @@ class GlQuadBatch {
     Color color;
   };
 
+  GlState& state_;
   GlProgram program_;
   bool ready_ = false;
   GLuint vao_ = 0;
@@ -52,7 +54,9 @@ class GlQuadBatch {
   GLuint indices_ = 0;
   std::size_t indexCapacity_ = 0;
   glm::mat4 matrix_{1.0f};
+  bool matrixSent_ = false;
   QuadMode mode_ = QuadMode::Plain;
+  int modeSent_ = -1;
   GLuint texture_ = 0;
   std::vector<Vertex> vertices_;
   int drawCalls_ = 0;

@@ -8,7 +8,7 @@ GlRenderTarget::~GlRenderTarget() {
 
 void GlRenderTarget::Release() {
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-  if (texture_) glDeleteTextures(1, &texture_);
+  state_.DeleteTexture(texture_);
   if (depth_) glDeleteRenderbuffers(1, &depth_);
   framebuffer_ = texture_ = depth_ = 0;
 }
@@ -22,10 +22,10 @@ void GlRenderTarget::Bind(int width, int height) {
   Release();
   width_ = width;
   height_ = height;
-  glGenFramebuffers(1, &framebuffer_);
+  framebuffer_ = state_.NewFramebuffer();
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  glGenTextures(1, &texture_);
-  glBindTexture(GL_TEXTURE_2D, texture_);
+  texture_ = state_.NewTexture();
+  state_.BindTexture(0, texture_);
   if (kind_ == Kind::ShadowDepth) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
@@ -46,7 +46,7 @@ void GlRenderTarget::Bind(int width, int height) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   if (kind_ == Kind::ColorAndDepth) {
-    glGenRenderbuffers(1, &depth_);
+    depth_ = state_.NewRenderbuffer();
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/GlState.h"
 
 namespace engine::gl {
 
@@ -10,7 +11,7 @@ class GlRenderTarget {
  public:
   enum class Kind { ColorAndDepth, Mask, ShadowDepth };
 
-  explicit GlRenderTarget(Kind kind) : kind_(kind) {}
+  GlRenderTarget(GlState& state, Kind kind) : state_(state), kind_(kind) {}
   ~GlRenderTarget();
   GlRenderTarget(const GlRenderTarget&) = delete;
   GlRenderTarget& operator=(const GlRenderTarget&) = delete;
@@ -26,6 +27,7 @@ class GlRenderTarget {
  private:
   void Release();
 
+  GlState& state_;
   Kind kind_;
   GLuint framebuffer_ = 0;
   GLuint texture_ = 0;

@@ -23,15 +23,17 @@ namespace engine::gl {
 
 GlRenderer::GlRenderer()
     : EngineService({FramePhase::Render}, ServiceOrder::Renderer),
-      quads_(std::make_unique<GlQuadBatch>()),
-      textures_(std::make_unique<GlTextures>(Engine::Current().config().contentRoot)),
-      world_(std::make_unique<GlWorldRenderer>(*quads_)),
-      interface_(std::make_unique<GlInterfaceRenderer>(*quads_)),
-      scene_(std::make_unique<GlRenderTarget>(GlRenderTarget::Kind::ColorAndDepth)),
+      quads_(std::make_unique<GlQuadBatch>(state_)),
+      textures_(std::make_unique<GlTextures>(state_, Engine::Current().config().contentRoot)),
+      world_(std::make_unique<GlWorldRenderer>(state_, *quads_, timer_)),
+      interface_(std::make_unique<GlInterfaceRenderer>(state_, *quads_, timer_)),
+      scene_(std::make_unique<GlRenderTarget>(state_, GlRenderTarget::Kind::ColorAndDepth)),
       frames_(std::make_unique<FrameBuilder>(*textures_)) {
   const bool gles = ContextIsGles();
   quads_->Build(gles, error_);
-  ready_ = quads_->ready() && world_->Build(gles, error_) && interface_->Build(error_);
+  ready_ = quads_->ready() &&
+           world_->Build(gles, Screen::renderWidth(), Screen::renderHeight(), error_) &&
+           interface_->Build(error_);
   if (!ready_) Log::Error("RENDER ERROR -> GlRenderer: " + error_);
 }
 
@@ -46,6 +48,9 @@ void GlRenderer::RenderFrame() {
   const DrawList& list = frames_->Build(notice_);
   GlFrameStats stats;
   quads_->ResetCounters();
+  state_.TakeStateChanges();
+  state_.TakeObjectsMade();
+  timer_.NewFrame();
   const int width = Screen::width(), height = Screen::height();
   if (list.world) {
     const int renderWidth = list.world->width, renderHeight = list.world->height;
@@ -54,6 +59,7 @@ void GlRenderer::RenderFrame() {
     } else {
       // A lowered resolution draws offscreen and is stretched over the window.
       world_->Render(list, scene_.get(), stats);
+      const GlPassTimer::Scope timing(timer_, Pass::Upscale);
       glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_->framebuffer());
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
       glBlitFramebuffer(0, 0, renderWidth, renderHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
@@ -68,6 +74,8 @@ void GlRenderer::RenderFrame() {
     world_->Clear();
   }
   interface_->Render(list.interface, width, height, stats);
+  stats.stateChanges = state_.TakeStateChanges();
+  stats.objectsMade = state_.TakeObjectsMade();
   lastFrame_ = stats;
 }
 

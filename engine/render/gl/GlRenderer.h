@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,6 +10,8 @@
 #include "engine/core/EngineService.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/gl/GlFrameStats.h"
+#include "engine/render/gl/GlPassTimer.h"
+#include "engine/render/gl/GlState.h"
 
 namespace engine::gl {
 
@@ -42,6 +45,11 @@ class GlRenderer final : public EngineService {
   const DrawList& lastList() const { return frames_->list(); }
   // Waits until the GPU has finished what it was given, for measuring a whole frame.
   void Finish() const;
+  // Times each pass of the frames from now on, where GL can (desktop GL, not GL ES).
+  void TimePasses() { timer_.Start(); }
+  // Microseconds each pass of the last frame took on the GPU, waiting for it to finish them;
+  // all 0 when the passes are not timed.
+  std::array<double, kPassCount> LastPassTimes() { return timer_.LastFrame(); }
 
   // What the window shows now (before it is presented): RGBA rows from the top.
   std::vector<unsigned char> ReadPixels() const;
@@ -52,6 +60,8 @@ class GlRenderer final : public EngineService {
  private:
   bool ready_ = false;
   std::string error_;
+  GlState state_;
+  GlPassTimer timer_;
   std::unique_ptr<GlQuadBatch> quads_;
   std::unique_ptr<GlTextures> textures_;
   std::unique_ptr<GlWorldRenderer> world_;

@@ -1,5 +1,7 @@
 #include "engine/render/gl/GlShaderSources.h"
 
+#include <iterator>
+
 namespace engine::gl {
 
 const ShaderSource kLitShader{
@@ -157,5 +159,30 @@ void main() {
   fragColor = vec4(uColor.rgb, uColor.a * alpha);
 }
 )"};
+
+const char* UniformName(Uniform uniform) {
+  static constexpr const char* kNames[] = {"uViewProjection",
+                                           "uLightViewProjection",
+                                           "uInverseViewProjection",
+                                           "uSunDirection",
+                                           "uSunColor",
+                                           "uAmbient",
+                                           "uFogColor",
+                                           "uFogRange",
+                                           "uCameraPosition",
+                                           "uShadowMap",
+                                           "uHorizon",
+                                           "uZenith",
+                                           "uMatrix",
+                                           "uMode",
+                                           "uTexture",
+                                           "uMask",
+                                           "uTexel",
+                                           "uWidth",
+                                           "uFill",
+                                           "uColor"};
+  static_assert(std::size(kNames) == static_cast<std::size_t>(Uniform::Count));
+  return kNames[static_cast<std::size_t>(uniform)];
+}
 
 }  // namespace engine::gl

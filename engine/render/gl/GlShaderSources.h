@@ -18,4 +18,33 @@ extern const ShaderSource kQuadShader;     // coloured, textured or glyph quads:
                                            // particles, lines
 extern const ShaderSource kOutlineShader;  // the outline round the silhouettes, over the frame
 
+// Every uniform the shaders above declare; a program finds the location of each once, when it
+// is built (-1 for those it does not have).
+enum class Uniform {
+  ViewProjection,
+  LightViewProjection,
+  InverseViewProjection,
+  SunDirection,
+  SunColor,
+  Ambient,
+  FogColor,
+  FogRange,
+  CameraPosition,
+  ShadowMap,
+  Horizon,
+  Zenith,
+  Matrix,
+  Mode,
+  Texture,
+  Mask,
+  Texel,
+  Width,
+  Fill,
+  Color,
+  Count,
+};
+
+// Its name in the shaders.
+const char* UniformName(Uniform uniform);
+
 }  // namespace engine::gl

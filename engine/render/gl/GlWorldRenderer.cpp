@@ -18,6 +18,7 @@ const Color kOutlineColor{1.0f, 0.86f, 0.2f, 1.0f};
 constexpr int kShadowMapSize = 1024;
 constexpr float kFogStart = 60.0f;
 constexpr float kFogEnd = 260.0f;
+constexpr int kShadowUnit = 1;
 
 void BindTarget(GlRenderTarget* target, int width, int height) {
   if (target) {
@@ -28,17 +29,41 @@ void BindTarget(GlRenderTarget* target, int width, int height) {
   }
 }
 
+void SetMatrix(GLint location, const glm::mat4& matrix) {
+  glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(matrix));
+}
+
 }  // namespace
 
 GlWorldRenderer::~GlWorldRenderer() {
-  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  state_.DeleteVertexArray(emptyVao_);
 }
 
-bool GlWorldRenderer::Build(bool gles, std::string& error) {
-  glGenVertexArrays(1, &emptyVao_);
-  return lit_.Build(kLitShader, gles, error) && shadow_.Build(kSilhouetteShader, gles, error) &&
-         sky_.Build(kSkyShader, gles, error) && mask_.Build(kSilhouetteShader, gles, error) &&
-         outline_.Build(kOutlineShader, gles, error);
+bool GlWorldRenderer::Build(bool gles, int width, int height, std::string& error) {
+  emptyVao_ = state_.NewVertexArray();
+  if (!lit_.Build(kLitShader, gles, error) || !shadow_.Build(kSilhouetteShader, gles, error) ||
+      !sky_.Build(kSkyShader, gles, error) || !mask_.Build(kSilhouetteShader, gles, error) ||
+      !outline_.Build(kOutlineShader, gles, error))
+    return false;
+  // The uniforms no frame changes are set once.
+  state_.UseProgram(lit_.id());
+  glUniform3fv(lit_[Uniform::SunDirection], 1, glm::value_ptr(kSunDirection));
+  glUniform3fv(lit_[Uniform::SunColor], 1, glm::value_ptr(kSunColor));
+  glUniform3fv(lit_[Uniform::Ambient], 1, glm::value_ptr(kAmbient));
+  glUniform3fv(lit_[Uniform::FogColor], 1, glm::value_ptr(kHorizon));
+  glUniform1i(lit_[Uniform::ShadowMap], kShadowUnit);
+  state_.UseProgram(sky_.id());
+  glUniform3fv(sky_[Uniform::Horizon], 1, glm::value_ptr(kHorizon));
+  glUniform3fv(sky_[Uniform::Zenith], 1, glm::value_ptr(kZenith));
+  state_.UseProgram(outline_.id());
+  glUniform1i(outline_[Uniform::Mask], 0);
+  glUniform4f(outline_[Uniform::Color], kOutlineColor.r, kOutlineColor.g, kOutlineColor.b,
+              kOutlineColor.a);
+  meshes_.UploadAll();
+  shadowMap_.Bind(kShadowMapSize, kShadowMapSize);
+  outlineMask_.Bind(width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return true;
 }
 
 void GlWorldRenderer::Clear() {
@@ -66,74 +91,68 @@ void GlWorldRenderer::DrawBatches(const std::vector<MeshBatch>& batches, GlFrame
   }
 }
 
+void GlWorldRenderer::DrawFullScreen(GlFrameStats& stats) {
+  state_.BindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
+}
+
 void GlWorldRenderer::DrawShadows(const DrawList& list, GlFrameStats& stats) {
+  const GlPassTimer::Scope timing(timer_, Pass::Shadows);
   shadowMap_.Bind(kShadowMapSize, kShadowMapSize);
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_TRUE);
+  state_.DepthTest(true);
+  state_.DepthMask(true);
   glClear(GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_POLYGON_OFFSET_FILL);
+  state_.PolygonOffsetFill(true);
   glPolygonOffset(2.0f, 4.0f);
-  shadow_.Use();
-  glUniformMatrix4fv(shadow_.Uniform("uViewProjection"), 1, GL_FALSE,
-                     glm::value_ptr(list.world->lightViewProjection));
+  state_.UseProgram(shadow_.id());
+  SetMatrix(shadow_[Uniform::ViewProjection], list.world->lightViewProjection);
   DrawBatches(list.shadowCasters, stats);
-  glDisable(GL_POLYGON_OFFSET_FILL);
+  state_.PolygonOffsetFill(false);
 }
 
 void GlWorldRenderer::DrawSky(const WorldView& view, GlFrameStats& stats) {
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
-  sky_.Use();
-  glUniformMatrix4fv(sky_.Uniform("uInverseViewProjection"), 1, GL_FALSE,
-                     glm::value_ptr(glm::inverse(view.viewProjection)));
-  glUniform3fv(sky_.Uniform("uHorizon"), 1, glm::value_ptr(kHorizon));
-  glUniform3fv(sky_.Uniform("uZenith"), 1, glm::value_ptr(kZenith));
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glBindVertexArray(0);
-  glDepthFunc(GL_LESS);
-  ++stats.drawCalls;
+  const GlPassTimer::Scope timing(timer_, Pass::Sky);
+  state_.DepthTest(true);
+  state_.DepthFunc(GL_LEQUAL);
+  state_.DepthMask(false);
+  state_.UseProgram(sky_.id());
+  SetMatrix(sky_[Uniform::InverseViewProjection], glm::inverse(view.viewProjection));
+  DrawFullScreen(stats);
+  state_.DepthFunc(GL_LESS);
   ++stats.triangles;
 }
 
 void GlWorldRenderer::DrawMeshes(const DrawList& list, GlFrameStats& stats) {
+  const GlPassTimer::Scope timing(timer_, Pass::Meshes);
   const WorldView& view = *list.world;
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  lit_.Use();
-  glUniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE,
-                     glm::value_ptr(view.viewProjection));
-  glUniformMatrix4fv(lit_.Uniform("uLightViewProjection"), 1, GL_FALSE,
-                     glm::value_ptr(view.lightViewProjection));
-  glUniform3fv(lit_.Uniform("uSunDirection"), 1, glm::value_ptr(kSunDirection));
-  glUniform3fv(lit_.Uniform("uSunColor"), 1, glm::value_ptr(kSunColor));
-  glUniform3fv(lit_.Uniform("uAmbient"), 1, glm::value_ptr(kAmbient));
-  glUniform3fv(lit_.Uniform("uFogColor"), 1, glm::value_ptr(kHorizon));
-  glUniform2f(lit_.Uniform("uFogRange"), kFogStart, std::min(kFogEnd, view.farClipPlane));
-  glUniform3fv(lit_.Uniform("uCameraPosition"), 1, glm::value_ptr(view.eye));
-  glUniform1i(lit_.Uniform("uShadowMap"), 1);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
-  glActiveTexture(GL_TEXTURE0);
+  state_.DepthTest(true);
+  state_.DepthFunc(GL_LESS);
+  state_.DepthMask(true);
+  state_.Blend(false);
+  state_.UseProgram(lit_.id());
+  SetMatrix(lit_[Uniform::ViewProjection], view.viewProjection);
+  SetMatrix(lit_[Uniform::LightViewProjection], view.lightViewProjection);
+  glUniform2f(lit_[Uniform::FogRange], kFogStart, std::min(kFogEnd, view.farClipPlane));
+  glUniform3fv(lit_[Uniform::CameraPosition], 1, glm::value_ptr(view.eye));
+  state_.BindTexture(kShadowUnit, shadowMap_.texture());
   DrawBatches(list.opaque, stats);
 }
 
 void GlWorldRenderer::DrawEffects(const DrawList& list, GlFrameStats& stats) {
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glEnable(GL_BLEND);
+  const GlPassTimer::Scope timing(timer_, Pass::Effects);
+  state_.DepthTest(true);
+  state_.DepthMask(false);
+  state_.Blend(true);
   const int callsBefore = quads_.drawCalls();
   quads_.Begin(list.world->viewProjection);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  state_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   DrawQuads(list.coveringEffects, stats);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  state_.BlendFunc(GL_SRC_ALPHA, GL_ONE);
   DrawQuads(list.additiveEffects, stats);
   stats.drawCalls += quads_.drawCalls() - callsBefore;
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_TRUE);
+  state_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  state_.DepthMask(true);
 }
 
 void GlWorldRenderer::DrawQuads(const std::vector<Quad>& quads, GlFrameStats& stats) {
@@ -148,6 +167,7 @@ void GlWorldRenderer::DrawOutlines(const DrawList& list, GlRenderTarget* target,
   bool marked = false;
   for (const MeshBatch& batch : list.outlined) marked = marked || !batch.instances.empty();
   if (!marked) return;
+  const GlPassTimer::Scope timing(timer_, Pass::Outline);
   const WorldView& view = *list.world;
   const int width = view.width, height = view.height;
   // The rim is worked out only inside the marked objects' screen rectangle: a pass over the
@@ -164,36 +184,28 @@ void GlWorldRenderer::DrawOutlines(const DrawList& list, GlRenderTarget* target,
   const auto cleared = bounds.Pixels(2.0f * rim + 3.0f, width, height);
 
   outlineMask_.Bind(width, height);
-  glEnable(GL_SCISSOR_TEST);
+  state_.Scissor(true);
   glScissor(cleared->x, cleared->y, cleared->width, cleared->height);
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT);
   glScissor(box->x, box->y, box->width, box->height);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  mask_.Use();
-  glUniformMatrix4fv(mask_.Uniform("uViewProjection"), 1, GL_FALSE,
-                     glm::value_ptr(view.viewProjection));
+  state_.DepthTest(false);
+  state_.Blend(false);
+  state_.UseProgram(mask_.id());
+  SetMatrix(mask_[Uniform::ViewProjection], view.viewProjection);
   DrawBatches(list.outlined, stats);
 
   BindTarget(target, width, height);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  outline_.Use();
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, outlineMask_.texture());
-  glUniform1i(outline_.Uniform("uMask"), 0);
-  glUniform2f(outline_.Uniform("uTexel"), 1.0f / width, 1.0f / height);
-  glUniform1f(outline_.Uniform("uWidth"), rim);
-  glUniform1f(outline_.Uniform("uFill"), *list.outlineFill);
-  glUniform4f(outline_.Uniform("uColor"), kOutlineColor.r, kOutlineColor.g, kOutlineColor.b,
-              kOutlineColor.a);
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glBindVertexArray(0);
-  glDisable(GL_SCISSOR_TEST);
-  ++stats.drawCalls;
-  glEnable(GL_DEPTH_TEST);
+  state_.Blend(true);
+  state_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  state_.UseProgram(outline_.id());
+  state_.BindTexture(0, outlineMask_.texture());
+  glUniform2f(outline_[Uniform::Texel], 1.0f / width, 1.0f / height);
+  glUniform1f(outline_[Uniform::Width], rim);
+  glUniform1f(outline_[Uniform::Fill], *list.outlineFill);
+  DrawFullScreen(stats);
+  state_.Scissor(false);
+  state_.DepthTest(true);
 }
 
 }  // namespace engine::gl

@@ -7,9 +7,11 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/gl/GlFrameStats.h"
 #include "engine/render/gl/GlMeshes.h"
+#include "engine/render/gl/GlPassTimer.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlQuadBatch.h"
 #include "engine/render/gl/GlRenderTarget.h"
+#include "engine/render/gl/GlState.h"
 
 namespace engine::gl {
 
@@ -18,12 +20,15 @@ namespace engine::gl {
 // and the outlines of marked objects on top.
 class GlWorldRenderer {
  public:
-  explicit GlWorldRenderer(GlQuadBatch& quads) : quads_(quads) {}
+  GlWorldRenderer(GlState& state, GlQuadBatch& quads, GlPassTimer& timer)
+      : state_(state), quads_(quads), timer_(timer), meshes_(state) {}
   ~GlWorldRenderer();
   GlWorldRenderer(const GlWorldRenderer&) = delete;
   GlWorldRenderer& operator=(const GlWorldRenderer&) = delete;
 
-  bool Build(bool gles, std::string& error);
+  // The programs with their fixed uniforms, the GPU copies of the meshes, the shadow map and
+  // the outline's mask at `width` × `height`.
+  bool Build(bool gles, int width, int height, std::string& error);
   // Draws the list's world into `target`, or straight into the window when it is null, at the
   // list's render resolution.
   void Render(const DrawList& list, GlRenderTarget* target, GlFrameStats& stats);
@@ -38,8 +43,12 @@ class GlWorldRenderer {
   void DrawEffects(const DrawList& list, GlFrameStats& stats);
   void DrawQuads(const std::vector<Quad>& quads, GlFrameStats& stats);
   void DrawOutlines(const DrawList& list, GlRenderTarget* target, GlFrameStats& stats);
+  // A triangle over the whole target, its corners made by the vertex shader.
+  void DrawFullScreen(GlFrameStats& stats);
 
+  GlState& state_;
   GlQuadBatch& quads_;
+  GlPassTimer& timer_;
   GlMeshes meshes_;
   GlProgram lit_;
   GlProgram shadow_;
@@ -47,8 +56,8 @@ class GlWorldRenderer {
   GlProgram mask_;
   GlProgram outline_;
   GLuint emptyVao_ = 0;
-  GlRenderTarget shadowMap_{GlRenderTarget::Kind::ShadowDepth};
-  GlRenderTarget outlineMask_{GlRenderTarget::Kind::Mask};
+  GlRenderTarget shadowMap_{state_, GlRenderTarget::Kind::ShadowDepth};
+  GlRenderTarget outlineMask_{state_, GlRenderTarget::Kind::Mask};
 };
 
 }  // namespace engine::gl

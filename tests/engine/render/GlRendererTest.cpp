@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "engine/content/SceneManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/BuiltinShapes.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/OutlineEffect.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
@@ -133,6 +136,58 @@ TEST_F(GlRendererTest, TheOutlineFillChangesTheOutlinedPixels) {
   view->Redraw();
   const std::vector<unsigned char> off = view->pixels();
   EXPECT_NE(off, empty) << "the rim goes with the effect";
+}
+
+// Meshes, pictures, the glyph atlas and the render targets are made when content loads (or when
+// code first gives a renderer a mesh), so a frame of the world at its busiest makes no GL object.
+TEST_F(GlRendererTest, FramesMakeNoGlObjectsOnceTheContentIsIn) {
+  auto view = Open(std::string(kCamera) + "," + kRoad + R"(,
+    { "id": "crate", "name": "Crate", "position": [8, 1, 0], "scale": [2, 2, 2],
+      "components": [{ "type": "MeshRenderer", "fields": { "mesh": "box", "color": "#3A7BD5" } },
+                     { "type": "OutlineMarker" }] },
+    { "id": "outline", "name": "Outline", "components": [{ "type": "OutlineEffect" }] },
+    { "id": "fx", "name": "Fx", "position": [10, 2, 0],
+      "components": [{ "type": "ParticleSystem", "fields": { "rateOverTime": 100,
+        "playOnAwake": true, "additive": true } }] },
+    { "id": "ui", "name": "UI", "components": [{ "type": "RectTransform" }, { "type": "Canvas" }] },
+    { "id": "label", "name": "Label", "parent": "ui", "components": [
+        { "type": "RectTransform", "fields": { "anchoredPosition": [0, 200], "sizeDelta": [250, 60] } },
+        { "type": "Text", "fields": { "text": "WWW", "fontSize": 48 } }] })");
+  ASSERT_TRUE(view->ready()) << view->error();
+  view->Frames(1);
+  for (int frame = 0; frame < 5; ++frame) {
+    view->Frames(1);
+    EXPECT_GT(view->renderer().lastFrame().drawCalls, 5);
+    EXPECT_EQ(view->renderer().lastFrame().objectsMade, 0) << "frame " << frame;
+  }
+
+  // A mesh code makes reaches the GPU when a renderer is given it, not when it is drawn. The
+  // crate and the sparks step aside for it.
+  testing::Get<MeshRenderer>("Crate").enabled(false);
+  testing::Get<ParticleSystem>("Fx").Stop();
+  GameObject& car = GameObject::Create("Car");
+  car.transform().position({8, 0.7f, 0});
+  car.transform().localScale({4.4f, 1.4f, 2});
+  MeshRenderer& renderer = car.AddComponent<MeshRenderer>();
+  renderer.sharedMesh(MakeBuiltinShape("box"));
+  renderer.color({0.84f, 0.27f, 0.25f, 1});
+  view->Frames(1);
+  EXPECT_EQ(view->renderer().lastFrame().objectsMade, 0);
+  const Rgb red = view->At(135, 235);
+  EXPECT_GT(red[0], red[1] + 60) << "the code's mesh is drawn";
+}
+
+// Drawing the same frame again sets only what its own passes change: the cache keeps GL from
+// being told what it already holds.
+TEST_F(GlRendererTest, ARepeatedFrameChangesGlStateOnlyBetweenItsPasses) {
+  auto view = Open(std::string(kCamera) + "," + kRoad);
+  ASSERT_TRUE(view->ready()) << view->error();
+  view->Frames(2);
+  const int changes = view->renderer().lastFrame().stateChanges;
+  EXPECT_GT(changes, 0);
+  EXPECT_LT(changes, 25) << "a handful of switches between shadows, meshes, sky and interface";
+  view->Redraw();
+  EXPECT_EQ(view->renderer().lastFrame().stateChanges, changes);
 }
 
 // An interface image covers its rectangle in its colour, and a label's rectangle holds glyph
