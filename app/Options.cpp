@@ -208,7 +208,9 @@ const OptionSpec kOptions[] = {
      "player at the window, info for headless, timed and other tool runs); a\n"
      "line the run has already written is counted instead of repeated",
      [](Options& o, std::string_view, const std::string& v, std::string& e) {
-       const auto level = std::ranges::find(kLogLevels, v, [](const auto& l) { return l.first; });
+       // std::find_if: the browser's libc++ has no std::ranges::find yet.
+       const auto level = std::find_if(kLogLevels.begin(), kLogLevels.end(),
+                                       [&v](const auto& l) { return l.first == v; });
        if (level == kLogLevels.end()) {
          e = "--log-level takes error, warning or info, not '" + v + "'";
          return false;
