@@ -4,12 +4,14 @@
 #include <cmath>
 #include <numeric>
 
+#include "engine/math/Trig.h"
+
 namespace engine {
 namespace {
 
 // How far the gain climbs back towards the one asked for in each frame: a tenth of a second's
 // time constant, slow enough that the limiting of a blast does not flutter with its waves.
-const float kReleaseStep = 1.0f - std::exp(-1.0f / (0.1f * kMixRate));
+const float kReleaseStep = 1.0f - Exp(-1.0f / (0.1f * kMixRate));
 
 }  // namespace
 

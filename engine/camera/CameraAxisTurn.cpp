@@ -27,8 +27,8 @@ void CameraAxisTurn::LateUpdate() {
   turned_.x = std::clamp(turned_.x + x * degreesPerUnit_, yawLimits_.x, yawLimits_.y);
   turned_.y =
       std::clamp(turned_.y + (invertY_ ? -y : y) * degreesPerUnit_, pitchLimits_.x, pitchLimits_.y);
-  const Quaternion yaw = glm::angleAxis(turned_.x * kDeg2Rad, Vector3(0, 1, 0));
-  const Quaternion pitch = glm::angleAxis(turned_.y * kDeg2Rad, Vector3(1, 0, 0));
+  const Quaternion yaw = AngleAxis(turned_.x, Vector3(0, 1, 0));
+  const Quaternion pitch = AngleAxis(turned_.y, Vector3(1, 0, 0));
   Target().localRotation(yaw * authored_ * pitch);
 }
 

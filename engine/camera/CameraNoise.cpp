@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Trig.h"
 
 namespace engine {
 namespace {
@@ -18,10 +19,13 @@ constexpr float kSecondShift[6] = {0.19f, 0.83f, 0.05f, 0.61f, 0.37f, 0.92f};
 }  // namespace
 
 float CameraNoise::Signal(int channel) const {
-  const double turn = 2.0 * kPi;
-  return static_cast<float>(
-      0.6 * std::sin(turn * (phase_ + kFirstShift[channel])) +
-      0.4 * std::sin(turn * (kSecondHarmonic * phase_ + kSecondShift[channel])));
+  // Only the fraction of a turn matters; taking it from the phase in double keeps the float
+  // sine as fine after an hour of play as in the first second.
+  const auto wave = [](double turns) {
+    return Sin(2.0f * kPi * static_cast<float>(turns - std::floor(turns)));
+  };
+  return 0.6f * wave(phase_ + kFirstShift[channel]) +
+         0.4f * wave(kSecondHarmonic * phase_ + kSecondShift[channel]);
 }
 
 Vector3 CameraNoise::positionOffset() const {

@@ -1,9 +1,8 @@
 #include "engine/feedback/ScalePunchFeedback.h"
 
-#include <cmath>
-
 #include "engine/feedback/FeedbackKinds.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Trig.h"
 #include "engine/tween/Tweens.h"
 
 namespace engine {
@@ -11,8 +10,7 @@ namespace {
 
 // Swings about 0 and dies down to exactly 0 at the end.
 Vector3 PunchOffset(const Vector3& punch, int oscillations, float progress) {
-  return punch * std::sin(2.0f * kPi * static_cast<float>(oscillations) * progress) *
-         (1.0f - progress);
+  return punch * Sin(2.0f * kPi * static_cast<float>(oscillations) * progress) * (1.0f - progress);
 }
 
 }  // namespace

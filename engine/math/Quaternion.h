@@ -21,6 +21,8 @@ Quaternion AngleAxis(float degrees, const Vector3& axis);
 // The rotation whose forward (+z) is `forward` and whose up is as close to `up` as it can be.
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3(0.0f, 1.0f, 0.0f));
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
+// Slerp with t as it is, not kept to [0, 1]; the shorter way round.
+Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
 // Angle in degrees between two rotations.
 float Angle(const Quaternion& a, const Quaternion& b);
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegreesDelta);

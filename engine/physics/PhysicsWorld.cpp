@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/math/Trig.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/BulletScene.h"
 #include "engine/physics/CharacterJoint.h"
@@ -23,7 +24,7 @@ namespace {
 // v × (1 − damping)^dt. This is the damping that loses the same.
 btScalar DampingFor(float drag, float step) {
   if (drag <= 0.0f) return 0.0f;
-  return btScalar(1.0f - std::pow(1.0f + drag * step, -1.0f / step));
+  return btScalar(1.0f - Pow(1.0f + drag * step, -1.0f / step));
 }
 
 int Depth(const Transform& transform) {

@@ -1,9 +1,9 @@
 #include "engine/render/BuiltinShapes.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include "engine/math/Mathf.h"
+#include "engine/math/Trig.h"
 
 namespace engine {
 namespace {
@@ -46,7 +46,7 @@ void AddRevolved(Mesh& mesh, int rows, Profile profile) {
     const Vector4 p = profile(static_cast<float>(row) / static_cast<float>(rows));
     for (int s = 0; s <= kSegments; ++s) {
       const float angle = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(kSegments);
-      const float c = std::cos(angle), n = std::sin(angle);
+      const float c = Cos(angle), n = Sin(angle);
       mesh.vertices.push_back(
           {{p.x * c, p.y, p.x * n}, glm::normalize(Vector3{p.z * c, p.w, p.z * n})});
     }
@@ -66,7 +66,7 @@ void AddDisc(Mesh& mesh, float radius, float y, float facing) {
   mesh.vertices.push_back({{0, y, 0}, normal});
   for (int s = 0; s <= kSegments; ++s) {
     const float angle = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(kSegments);
-    mesh.vertices.push_back({{radius * std::cos(angle), y, radius * std::sin(angle)}, normal});
+    mesh.vertices.push_back({{radius * Cos(angle), y, radius * Sin(angle)}, normal});
   }
   for (int s = 0; s < kSegments; ++s) {
     const std::uint32_t a = centre + 1 + s;
@@ -78,7 +78,7 @@ void AddDisc(Mesh& mesh, float radius, float y, float facing) {
 }
 
 Vector4 SpherePoint(float radius, float latitude, float centreY) {
-  const float r = std::cos(latitude), y = std::sin(latitude);
+  const float r = Cos(latitude), y = Sin(latitude);
   return {radius * r, centreY + radius * y, r, y};
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Trig.h"
 
 namespace engine {
 namespace {
@@ -68,7 +69,7 @@ Vector3 Camera::forward() const {
 }
 
 Vector2 Camera::HalfExtentAtUnitDistance() const {
-  const float halfHeight = std::tan(fieldOfView_ * 0.5f * kDeg2Rad);
+  const float halfHeight = Tan(fieldOfView_ * 0.5f * kDeg2Rad);
   return {halfHeight * aspect(), halfHeight};
 }
 

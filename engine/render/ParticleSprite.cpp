@@ -5,6 +5,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Trig.h"
 
 namespace engine {
 namespace {
@@ -20,7 +21,7 @@ Vector3 ParticleDirection(std::uint64_t serial) {
   const float y = 1.0f - 2.0f * u;
   const float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
   const float angle = 2.0f * kPi * v;
-  return {r * std::cos(angle), y, r * std::sin(angle)};
+  return {r * Cos(angle), y, r * Sin(angle)};
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 #include "engine/tween/Ease.h"
 
-#include <cmath>
-
 #include "engine/math/Mathf.h"
+#include "engine/math/Trig.h"
 
 namespace engine {
 namespace {
@@ -27,8 +26,7 @@ float OutBounce(float t) {
 }
 
 float OutElastic(float t) {
-  return std::pow(2.0f, -10.0f * t) *
-             std::sin((t - kElasticPeriod / 4.0f) * (2.0f * kPi) / kElasticPeriod) +
+  return Pow(2.0f, -10.0f * t) * Sin((t - kElasticPeriod / 4.0f) * (2.0f * kPi) / kElasticPeriod) +
          1.0f;
 }
 
@@ -56,7 +54,7 @@ float InCubic(float t) {
   return t * t * t;
 }
 float InSine(float t) {
-  return 1.0f - std::cos(t * kPi * 0.5f);
+  return 1.0f - Cos(t * kPi * 0.5f);
 }
 float InElastic(float t) {
   return InFromOut(t, OutElastic);

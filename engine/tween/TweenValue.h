@@ -44,7 +44,7 @@ inline Color Interpolate(const Color& a, const Color& b, float t) {
 }
 // Slerp turns the shorter way round: 350 degrees to 10 degrees passes through 0.
 inline Quaternion Interpolate(const Quaternion& a, const Quaternion& b, float t) {
-  return glm::slerp(a, b, t);
+  return SlerpUnclamped(a, b, t);
 }
 
 // Whole numbers, rounded like everything the game displays: half to even.

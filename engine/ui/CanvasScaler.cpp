@@ -1,9 +1,8 @@
 #include "engine/ui/CanvasScaler.h"
 
-#include <cmath>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/math/Trig.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -25,9 +24,9 @@ void CanvasScaler::RefreshCanvas() {
 // The blend runs on the logarithms: halfway between a screen twice as wide and one half as
 // high as the reference is no scaling at all, not 1.25.
 float CanvasScaler::ScaleFactor(const Vector2& screen) const {
-  const float byWidth = std::log2(screen.x / referenceResolution_.x);
-  const float byHeight = std::log2(screen.y / referenceResolution_.y);
-  return std::exp2(byWidth + (byHeight - byWidth) * matchWidthOrHeight_);
+  const float byWidth = Log2(screen.x / referenceResolution_.x);
+  const float byHeight = Log2(screen.y / referenceResolution_.y);
+  return Exp2(byWidth + (byHeight - byWidth) * matchWidthOrHeight_);
 }
 
 void CanvasScaler::Reflect(TypeBuilder<CanvasScaler>& type) {

@@ -1,9 +1,8 @@
 #include "game/presentation/SimpleMath.h"
 
-#include <cmath>
-
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Trig.h"
 
 namespace game::Utils {
 namespace {
@@ -19,11 +18,11 @@ float SimpleMath::NormalizeFloat(float value, float min, float max) {
 }
 
 float SimpleMath::Sin(float frequency, float amplitude) {
-  return std::sin(WavePhase(frequency)) * amplitude;
+  return engine::Sin(WavePhase(frequency)) * amplitude;
 }
 
 float SimpleMath::Cos(float frequency, float amplitude) {
-  return std::cos(WavePhase(frequency)) * amplitude;
+  return engine::Cos(WavePhase(frequency)) * amplitude;
 }
 
 }  // namespace game::Utils
