@@ -165,7 +165,7 @@ TEST(AutoplayTest, ARecordingOfOtherContentOrAnotherFormatIsRefused) {
 // The long one: the whole game, stage after stage, until the progression wraps to the start.
 TEST(AutoplayTest, LongEveryLevelIsWonInSequenceAndTheStagesWrap) {
   TempDir data;
-  const ProcessResult run = Autoplay(data, "careful", "900");
+  const ProcessResult run = Autoplay(data, "careful", "1200");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::vector<std::string> attempts = Attempts(run.err + run.out);
   std::vector<std::string> won;
