@@ -32,8 +32,15 @@ struct ContinuousHaptic {
   float duration = 0.0f;
 };
 
-// What actually vibrates. The engine uses the first SDL haptic device; platforms and tests
-// may put another in its place.
+// One buzz of the motor: its strength from 0 to 1 and how long it lasts.
+struct HapticKnock {
+  float strength;
+  std::uint32_t milliseconds;
+};
+HapticKnock KnockOf(HapticType type);
+HapticKnock KnockOf(const ContinuousHaptic& haptic);
+
+// What actually vibrates. The engine uses the system's own; tests may put another in its place.
 class HapticDevice {
  public:
   virtual ~HapticDevice() = default;
@@ -41,6 +48,10 @@ class HapticDevice {
   virtual void Play(HapticType type) = 0;
   virtual void PlayContinuous(const ContinuousHaptic& haptic) = 0;
 };
+
+// The system's own: on the desktop the first SDL haptic device, in the browser the phone's
+// vibration motor (navigator.vibrate).
+std::unique_ptr<HapticDevice> MakeSystemHapticDevice();
 
 // The running engine's haptics. The device is looked for on first use; a device without
 // haptics plays nothing.

@@ -1,7 +1,8 @@
 // The game in a real browser at a phone's size: Debian's Chromium, headless, driven by
 // playwright-core with touch. Serves build/web/page with web/serve.py, then checks that the
-// menu draws, that a tap on PLAY starts the run, that a press-drag-release throws, that the
-// built-in player wins the first level and that its progress is still there after a reload.
+// menu draws, that a tap on PLAY starts the run, that a press-drag-release throws a stick that
+// explodes (the phone buzzes through navigator.vibrate), that the built-in player wins the first
+// level and that its progress is still there after a reload.
 // Usage: node web/test/browser-test.mjs   (KORVANDEL_NODE_MODULES: where playwright-core is)
 import {spawn} from 'node:child_process';
 import {createRequire} from 'node:module';
@@ -84,6 +85,15 @@ function waitForLine(lines, pattern, milliseconds, from = 0) {
 
 async function openGame(context, query, lines) {
   const page = await context.newPage();
+  // Every vibration the game asks of the phone, in milliseconds, passed on to the browser's own.
+  await page.addInitScript(() => {
+    window.korvandelVibrations = [];
+    const vibrate = navigator.vibrate.bind(navigator);
+    navigator.vibrate = (pattern) => {
+      window.korvandelVibrations.push(pattern);
+      return vibrate(pattern);
+    };
+  });
   page.on('console', (message) => lines.push(message.text()));
   page.on('pageerror', (error) => lines.push('PAGE ERROR ' + error.message));
   const opened = Date.now();
@@ -125,7 +135,7 @@ try {
     await frames(page, 60);
     const playing = await pictureFacts(page);
     check(playing.greenButton < 0.1, 'a tap on PLAY starts the run: the menu is gone');
-    const before = lines.length;
+    const vibrationsBefore = await page.evaluate(() => window.korvandelVibrations.length);
     const touch = await context.newCDPSession(page);
     const point = (x, y) => [{x, y, id: 1, radiusX: 4, radiusY: 4, force: 1}];
     await touch.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: point(195, 420)});
@@ -136,12 +146,16 @@ try {
     }
     await frames(page, 20);
     await touch.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
-    await waitForLine(lines, /Haptic/, 60 * 1000, before);
-    // A stick leaving the hand buzzes the phone; the page's SDL has no vibration motor and says
-    // so, which is the only word a throw makes in the log.
-    check(!lines.slice(0, before).some((line) => /Haptic/.test(line)) &&
-              lines.slice(before).some((line) => /Haptic/.test(line)),
-          'a press-drag-release throws a stick');
+    // The stick blows up where it lands and the game buzzes the phone with a light impact, a
+    // 25 ms knock: nothing else in a run's first seconds vibrates.
+    const explosion = await page.waitForFunction(
+        (from) => window.korvandelVibrations.slice(from).find((length) => length === 25),
+        vibrationsBefore, {timeout: 60 * 1000}).then(() => true, () => false);
+    check(vibrationsBefore === 0 && explosion,
+          'a press-drag-release throws a stick that explodes: the phone buzzes a light impact ' +
+          `(${JSON.stringify(await page.evaluate(() => window.korvandelVibrations))})`);
+    check(!lines.some((line) => /Haptic is not supported/.test(line)),
+          'the page plays the game\'s haptics through navigator.vibrate');
     check(!lines.some((line) => line.startsWith('PAGE ERROR')), 'no script error on the page');
     await context.close();
   }
