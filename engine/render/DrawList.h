@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <optional>
-#include <string_view>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -50,9 +50,8 @@ struct TextPlacement {
 };
 
 // A label to lay out in the screen rectangle from `min` to `max` (pixels, lower-left origin).
-// The text is the label's own, read where it lives: valid until the frame ends.
 struct TextRun {
-  std::string_view text;
+  std::string text;
   float pixelSize = 0.0f;
   Vector2 min{0.0f};
   Vector2 max{0.0f};

@@ -17,7 +17,7 @@ class FrameBuilder {
   FrameBuilder(const FrameBuilder&) = delete;
   FrameBuilder& operator=(const FrameBuilder&) = delete;
 
-  // `notice`, when not empty, is drawn over everything (and must live until the list is drawn).
+  // `notice`, when not empty, is drawn over everything.
   const DrawList& Build(std::string_view notice = {});
   const DrawList& list() const { return list_; }
 

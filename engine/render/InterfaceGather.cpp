@@ -104,9 +104,9 @@ void AddNotice(std::string_view text, std::vector<InterfaceItem>& items) {
                              Vector3(w, top, 0.0f), Vector3(w, bottom, 0.0f)},
                             Color{0.0f, 0.0f, 0.0f, 0.85f}, QuadMode::Plain));
   const float margin = w * 0.06f;
-  items.push_back(TextRun{text, std::max(12.0f, w / 28.0f), Vector2(margin, bottom + margin),
-                          Vector2(w - margin, top - margin), TextPlacement{0.5f, 0.5f},
-                          Color{1.0f, 0.85f, 0.4f, 1.0f}});
+  items.push_back(TextRun{std::string(text), std::max(12.0f, w / 28.0f),
+                          Vector2(margin, bottom + margin), Vector2(w - margin, top - margin),
+                          TextPlacement{0.5f, 0.5f}, Color{1.0f, 0.85f, 0.4f, 1.0f}});
 }
 
 }  // namespace engine
