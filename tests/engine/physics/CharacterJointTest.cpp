@@ -233,6 +233,24 @@ TEST(CharacterJointTest, ActsOnceEitherBodyIsSimulatedAndHoldsAcrossTheSwitch) {
   }
 }
 
+// A shoulder with no collider touches nothing and only follows its transform, as a rag doll's
+// hips do in a car; the joint still holds the arm to it once the arm is simulated, and the arm
+// goes where the shoulder is carried.
+TEST(CharacterJointTest, AShoulderWithNoColliderHoldsTheArmOnceItIsSimulated) {
+  TestEngine game;
+  nlohmann::json figure = Figure(kToShoulder, {{"isKinematic", true}});
+  nlohmann::json& shoulderParts = figure["objects"][1]["components"];
+  shoulderParts.erase(shoulderParts.begin() + 1);
+  ASSERT_NE(Build(figure), nullptr);
+  game.RunFor(0.2);
+  ArmBody().isKinematic(false);
+  game.RunFor(1.0);
+  EXPECT_LT(Gap(), 0.05f);
+  Named("Shoulder").transform().position(Vector3(0.5f, 3.0f, 0.0f));
+  game.RunFor(1.0);
+  EXPECT_LT(Gap(), 0.05f);
+}
+
 struct BadJoint {
   const char* name;
   nlohmann::json fields;
