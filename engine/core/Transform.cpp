@@ -15,8 +15,9 @@ Transform::~Transform() {
 }
 
 void Transform::MarkDirty() {
-  if (worldDirty_) return;  // descendants are dirty already
+  if (worldDirty_ && worldRotationDirty_) return;  // descendants are dirty already
   worldDirty_ = true;
+  worldRotationDirty_ = true;
   for (Transform* child : children_) child->MarkDirty();
 }
 
@@ -66,7 +67,11 @@ void Transform::position(const Vector3& value) {
 }
 
 Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  if (worldRotationDirty_) {
+    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    worldRotationDirty_ = false;
+  }
+  return worldRotation_;
 }
 
 void Transform::rotation(const Quaternion& value) {
@@ -137,6 +142,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (parent_) parent_->children_.push_back(this);
   gameObject().OnParentChanged();
   worldDirty_ = false;
+  worldRotationDirty_ = false;
   MarkDirty();
   if (worldPositionStays) {
     position(worldPosition);

@@ -70,6 +70,9 @@ class Transform final : public Component {
   std::vector<Transform*> children_;
   mutable glm::mat4 world_{1.0f};
   mutable bool worldDirty_ = true;
+  // Kept beside the matrix: bodies and their parts ask for it many times a step.
+  mutable Quaternion worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable bool worldRotationDirty_ = true;
 };
 
 }  // namespace engine
