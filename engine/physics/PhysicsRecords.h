@@ -55,6 +55,10 @@ struct BodyRecord {
   Vector3 movedAngularVelocity{0.0f};
   btTransform measuredPose = btTransform::getIdentity();
   double measuredAt = 0.0;
+  // The measure before the last, while the velocities between the two are still to be worked out.
+  btTransform previousPose = btTransform::getIdentity();
+  double previousAt = 0.0;
+  bool motionPending = false;
   bool shapeDirty = true;
   bool joined = false;   // joins the simulation at the first regroup, with its colliders
   bool inWorld = false;  // an object in Bullet's world, which a body that only rides is not
@@ -87,6 +91,8 @@ struct JointRecord {
 // Nothing but the simulation, or an object above, has moved the body's transform since the
 // simulation last wrote it: the simulation's pose is where the body is.
 bool OnlyCarried(const BodyRecord& body);
+// Works out a kinematic body's moved velocities from its last two measures, if not done yet.
+void SettleMotion(BodyRecord& body);
 // Where Bullet holds a body: its centre of mass, turned with its object.
 btTransform CentreOfMassPose(const BodyRecord& body);
 

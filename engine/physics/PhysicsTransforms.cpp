@@ -38,6 +38,18 @@ btTransform CentreOfMassPose(const BodyRecord& record) {
   return pose;
 }
 
+void SettleMotion(BodyRecord& record) {
+  if (!record.motionPending) return;
+  btVector3 linear;
+  btVector3 angular;
+  btTransformUtil::calculateVelocity(record.previousPose, record.measuredPose,
+                                     btScalar(record.measuredAt - record.previousAt), linear,
+                                     angular);
+  record.movedVelocity = FromBullet(linear);
+  record.movedAngularVelocity = FromBullet(angular);
+  record.motionPending = false;
+}
+
 double PhysicsWorld::TransformTime() {
   const TimeState& time = Engine::Current().time();
   return time.inFixedStep ? time.time - time.deltaTime : time.time;
@@ -49,6 +61,7 @@ void PhysicsWorld::PlaceBody(BodyRecord& record, bool teleport) {
   if (teleport) {
     // A pose shown ahead stands for the frame that showed it.
     if (record.showsAhead) record.poseTime = record.shownFor;
+    SettleMotion(record);
     record.body->setInterpolationWorldTransform(pose);
     record.measuredPose = pose;
     record.measuredAt = TransformTime();
@@ -66,16 +79,16 @@ void PhysicsWorld::MeasureMotion(BodyRecord& record, double now, float step) {
   const double elapsed = now - record.measuredAt;
   // A second step in the same frame has seen no new move and keeps the last measure.
   if (elapsed > 0.0) {
-    btVector3 linear;
-    btVector3 angular;
-    btTransformUtil::calculateVelocity(record.measuredPose, pose, btScalar(elapsed), linear,
-                                       angular);
-    record.movedVelocity = FromBullet(linear);
-    record.movedAngularVelocity = FromBullet(angular);
+    SettleMotion(record);
+    record.previousPose = record.measuredPose;
+    record.previousAt = record.measuredAt;
     record.measuredPose = pose;
     record.measuredAt = now;
+    record.motionPending = true;
   }
+  // A body that rides has its velocity worked out only when something asks for it.
   if (!record.inWorld) return;
+  SettleMotion(record);
   // Bullet takes a kinematic body's velocity for its contacts from where it stood one step ago;
   // moved a frame at a time, it would seem to jerk between one and two frames' worth.
   btTransform before;

@@ -90,9 +90,8 @@ void PhysicsWorld::Step(float seconds) {
   scene_->world().stepSimulation(seconds, 0, seconds);
   for (auto& [serial, body] : bodies_) {
     if (body->component->isKinematic()) {
-      // Bullet's velocity of a body that rides would be its move's: it meets nothing anyway.
-      body->meetingVelocity =
-          body->inWorld ? FromBullet(body->body->getLinearVelocity()) : body->movedVelocity;
+      // A body that rides meets nothing: the touches of its triggers carry no speed.
+      if (body->inWorld) body->meetingVelocity = FromBullet(body->body->getLinearVelocity());
       body->poseTime = now;
     } else {
       body->poseTime += seconds;

@@ -64,7 +64,9 @@ void Rigidbody::isKinematic(bool value) {
 
 Vector3 Rigidbody::velocity() const {
   if (!record_) return velocity_;
-  return isKinematic_ ? record_->movedVelocity : FromBullet(record_->body->getLinearVelocity());
+  if (!isKinematic_) return FromBullet(record_->body->getLinearVelocity());
+  SettleMotion(*record_);
+  return record_->movedVelocity;
 }
 
 void Rigidbody::velocity(const Vector3& value) {
@@ -77,8 +79,9 @@ void Rigidbody::velocity(const Vector3& value) {
 
 Vector3 Rigidbody::angularVelocity() const {
   if (!record_) return angularVelocity_;
-  return isKinematic_ ? record_->movedAngularVelocity
-                      : FromBullet(record_->body->getAngularVelocity());
+  if (!isKinematic_) return FromBullet(record_->body->getAngularVelocity());
+  SettleMotion(*record_);
+  return record_->movedAngularVelocity;
 }
 
 void Rigidbody::angularVelocity(const Vector3& value) {
