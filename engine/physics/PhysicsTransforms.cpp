@@ -79,7 +79,6 @@ void PhysicsWorld::MeasureMotion(BodyRecord& record, double now, float step) {
   const double elapsed = now - record.measuredAt;
   // A second step in the same frame has seen no new move and keeps the last measure.
   if (elapsed > 0.0) {
-    SettleMotion(record);
     record.previousPose = record.measuredPose;
     record.previousAt = record.measuredAt;
     record.measuredPose = pose;
