@@ -19,9 +19,9 @@ btTransform Pose(const Quaternion& rotation, const Vector3& position) {
 
 bool Uses(const JointRecord& joint, const BodyRecord& body) {
   const CharacterJoint& component = *joint.component;
-  const Rigidbody* connected = component.connectedBody();
-  return component.gameObject().GetComponent<Rigidbody>() == body.component ||
-         connected == body.component;
+  if (component.connectedBody() == body.component) return true;
+  const GameObject& own = component.gameObject();
+  return &own == &body.component->gameObject() && own.GetComponent<Rigidbody>() == body.component;
 }
 
 }  // namespace

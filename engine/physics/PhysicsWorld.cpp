@@ -284,11 +284,15 @@ void PhysicsWorld::RegroupAll() {
   for (auto& [serial, joint] : joints_) {
     if (!joint->constraint) Link(*joint);
   }
+  // Each depth read once, not at every comparison.
+  std::vector<std::pair<int, BodyRecord*>> byDepth;
+  byDepth.reserve(bodies_.size());
+  for (auto& [serial, body] : bodies_)
+    byDepth.emplace_back(Depth(body->component->transform()), body.get());
+  std::stable_sort(byDepth.begin(), byDepth.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   writeOrder_.clear();
-  for (auto& [serial, body] : bodies_) writeOrder_.push_back(body.get());
-  std::stable_sort(writeOrder_.begin(), writeOrder_.end(), [](const auto* a, const auto* b) {
-    return Depth(a->component->transform()) < Depth(b->component->transform());
-  });
+  for (const auto& [depth, body] : byDepth) writeOrder_.push_back(body);
 }
 
 void PhysicsWorld::RebuildBody(BodyRecord& record) {
