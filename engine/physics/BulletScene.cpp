@@ -7,8 +7,9 @@ BulletScene::BulletScene(const LayerMatrix& layers)
       dispatcher_(&configuration_, filter_),
       world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
   world_.getPairCache()->setOverlapFilterCallback(&filter_);
-  // Moves set poses only; each step bounds every object again, the ones that did not move too.
-  world_.setForceUpdateAllAabbs(true);
+  // Moves set poses only; each step bounds every active object again, which is every body and
+  // trigger that a body carries.
+  world_.setForceUpdateAllAabbs(false);
   broadphase_.m_deferedcollide = true;
 }
 

@@ -1,8 +1,8 @@
 // How PhysicsWorld keeps Bullet's objects where the transforms are, and the other way round.
 //
-// Following a transform only sets the object's pose: the step brings the bounds of every object
-// up to date in one pass before it looks for pairs, so a body moved twice before a step, or a
-// car with its load, costs no bounds or pair search of its own.
+// Following a transform only sets the object's pose: the step brings the bounds of every body
+// and carried trigger up to date in one pass before it looks for pairs, so a body moved twice
+// before a step, or a car with its load, costs no bounds or pair search of its own.
 #include <algorithm>
 
 #include <LinearMath/btTransformUtil.h>
@@ -150,6 +150,8 @@ void PhysicsWorld::FollowTransform(ColliderRecord& record) {
   if (!record.body && !record.component->isTrigger()) WakeTouching(*record.object);
   record.object->setWorldTransform(PoseOf(transform));
   record.matrix = transform.localToWorldMatrix();
+  // The step bounds only what moves by itself; a static object is bounded where it is put.
+  if (!record.body) scene_->world().updateSingleAabb(record.object.get());
 }
 
 void PhysicsWorld::AddOwnObject(ColliderRecord& record) {
@@ -161,7 +163,8 @@ void PhysicsWorld::AddOwnObject(ColliderRecord& record) {
       record.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   if (record.component->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   object.setCollisionFlags(flags);
-  object.forceActivationState(DISABLE_DEACTIVATION);
+  // Resting, a static object is neither bounded again in each step nor kept among the moving.
+  object.forceActivationState(record.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   const Transform& transform = record.component->transform();
   object.setWorldTransform(PoseOf(transform));
   record.matrix = transform.localToWorldMatrix();
