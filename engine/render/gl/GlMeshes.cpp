@@ -76,14 +76,10 @@ std::size_t GlMeshes::Draw(const Mesh& mesh, const std::vector<MeshInstance>& in
   Gpu& gpu = found->second;
   state_.BindVertexArray(gpu.vao);
   glBindBuffer(GL_ARRAY_BUFFER, gpu.instances);
-  const auto bytes = static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance));
-  // The buffer's storage grows to the most copies drawn at once and is written over after.
-  if (instances.size() > gpu.instanceCapacity) {
-    glBufferData(GL_ARRAY_BUFFER, bytes, instances.data(), GL_STREAM_DRAW);
-    gpu.instanceCapacity = instances.size();
-  } else {
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
-  }
+  // Fresh storage for every draw: a mesh is drawn in more than one pass of a frame, and writing
+  // into storage an earlier draw still reads would wait for that draw to finish.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
+               instances.data(), GL_STREAM_DRAW);
   glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(instances.size()));
   return mesh.triangleCount() * instances.size();

@@ -36,7 +36,6 @@ class GlMeshes {
     GLuint vertices = 0;
     GLuint indices = 0;
     GLuint instances = 0;
-    std::size_t instanceCapacity = 0;
     GLsizei indexCount = 0;
   };
 
