@@ -32,12 +32,23 @@ for (const kind of ['touchstart', 'touchend', 'mousedown', 'keydown']) {
 document.addEventListener('touchmove', (event) => event.preventDefault(), {passive: false});
 document.addEventListener('gesturestart', (event) => event.preventDefault());
 
+// ?replay=run.krec plays back a recording served beside the page: it is fetched into the game's
+// files first, and the game is given that copy.
+const recording = new URLSearchParams(window.location.search).get('replay');
+const kRecordingCopy = '/recording.krec';
+function gameOptions() {
+  const options = optionsFromAddress(window.location.search);
+  const replay = options.indexOf('--replay');
+  if (replay >= 0 && replay + 1 < options.length) options[replay + 1] = kRecordingCopy;
+  return options;
+}
+
 var Module = {
   canvas: document.getElementById('canvas'),
   // The content is packed into korvandel.data at /content; the saves live in IndexedDB, seen at
   // /data, read in before the game starts.
   arguments: ['--content', '/content', '--data-dir', '/data',
-              ...optionsFromAddress(window.location.search)],
+              ...gameOptions()],
   preRun: [() => {
     Module.FS.mkdir('/data');
     Module.FS.mount(Module.FS.filesystems.IDBFS, {}, '/data');
@@ -46,6 +57,17 @@ var Module = {
       if (error) console.error('korvandel: the saved state could not be read: ' + error);
       Module.removeRunDependency('saves');
     });
+    if (recording) {
+      Module.addRunDependency('recording');
+      fetch(recording)
+          .then((answer) => {
+            if (!answer.ok) throw new Error('HTTP ' + answer.status);
+            return answer.arrayBuffer();
+          })
+          .then((bytes) => Module.FS.writeFile(kRecordingCopy, new Uint8Array(bytes)))
+          .catch((error) => console.error('korvandel: the recording could not be read: ' + error))
+          .finally(() => Module.removeRunDependency('recording'));
+    }
   }],
   print: (text) => console.log(text),
   printErr: (text) => console.error(text),
