@@ -36,6 +36,9 @@ NotificationTime LocalNotifications::Now() const {
 }
 
 void LocalNotifications::RegisterNotificationChannel(const NotificationChannel& channel) {
+  // The game registers its channels at every launch; one stored as it is costs the file no
+  // write, and a file not written in a run is not synced to disk either.
+  if (store_.FindChannel(channel.id) == channel) return;
   store_.SaveChannel(channel);
 }
 

@@ -143,8 +143,11 @@ Connection Connect(const std::string& name, std::string_view schema) {
     connection.error = "ITS FORMAT NEEDS A LATER SQLITE TO WRITE IT";
     return connection;
   }
-  for (const std::string& step : {"PRAGMA journal_mode=" + std::string(StoreJournalMode()),
-                                  std::string("PRAGMA synchronous=NORMAL"), std::string(schema)}) {
+  // synchronous first: a new file's switch to the write-ahead log is a write of its own, and
+  // under the default setting it costs one more sync to disk.
+  for (const std::string& step :
+       {std::string("PRAGMA synchronous=NORMAL"),
+        "PRAGMA journal_mode=" + std::string(StoreJournalMode()), std::string(schema)}) {
     std::string ignored;
     const int stepResult = Execute(connection.handle, step, ignored);
     if (stepResult != SQLITE_OK) return Fail(std::move(connection), stepResult);

@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "tests/engine/platform/LocalNotificationsTestSupport.h"
@@ -115,6 +118,37 @@ TEST(LocalNotificationsTest, RegisteringAChannelAgainReplacesItsSettings) {
   NotificationChannel quieter = Channel("loud", NotificationImportance::Low);
   notifications.RegisterNotificationChannel(quieter);
   EXPECT_EQ(notifications.GetNotificationChannel("loud"), quieter);
+}
+
+// The write-ahead log beside the file, empty until something is written after a reopen.
+std::uintmax_t LogBytes(const TempDir& data) {
+  std::error_code absent;
+  const std::uintmax_t bytes = std::filesystem::file_size(
+      data.path() / (std::string(kLocalNotificationsFile) + "-wal"), absent);
+  return absent ? 0 : bytes;
+}
+
+TEST(LocalNotificationsTest, RegisteringAChannelAsStoredWritesNothingAndAChangedOneIsWritten) {
+  struct Case {
+    const char* name;
+    NotificationChannel again;
+    bool written;
+  };
+  const Case cases[] = {{"as stored", UnusualChannel(), false},
+                        {"quieter", Channel("loud", NotificationImportance::Low), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir data;
+    {
+      TestEngine game({.dataDir = data.path()});
+      game.engine().Service<LocalNotifications>().RegisterNotificationChannel(UnusualChannel());
+    }
+    TestEngine reopened({.dataDir = data.path()});
+    LocalNotifications& notifications = reopened.engine().Service<LocalNotifications>();
+    notifications.RegisterNotificationChannel(c.again);
+    EXPECT_EQ(LogBytes(data) > 0, c.written);
+    EXPECT_EQ(notifications.GetNotificationChannel("loud"), c.again);
+  }
 }
 
 TEST(LocalNotificationsTest, SendingOnAnUnregisteredChannelIsRefused) {
