@@ -1,9 +1,24 @@
 #include "engine/physics/BulletScene.h"
 
 namespace engine {
+namespace {
+
+// Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, 4.4 MB made at
+// launch. The busiest roads of long autoplay runs keep under 300 manifolds and 750 algorithms
+// alive at once. When a pool runs out Bullet takes the rest from the heap, so a more crowded
+// moment collides exactly the same, only with a few more allocations.
+btDefaultCollisionConstructionInfo PoolsForTheRoad() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  return info;
+}
+
+}  // namespace
 
 BulletScene::BulletScene(const LayerMatrix& layers)
-    : filter_(layers),
+    : configuration_(PoolsForTheRoad()),
+      filter_(layers),
       dispatcher_(&configuration_, filter_),
       world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
   world_.getPairCache()->setOverlapFilterCallback(&filter_);
