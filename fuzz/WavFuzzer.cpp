@@ -18,10 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
   }
-  // Two minutes of the mix at most, in whole frames of two channels (the resampler may round
-  // a frame up).
+  // Two minutes of the mix at most, in whole frames of the clip's one or two channels (the
+  // resampler may round a frame up).
   if (clip->frames() == 0 || clip->frames() > 120u * engine::kMixRate + 1 ||
-      clip->samples().size() % engine::kMixChannels != 0) {
+      (clip->channels() != 1 && clip->channels() != engine::kMixChannels) ||
+      clip->samples().size() % clip->channels() != 0) {
     std::fprintf(stderr, "a clip of %zu frames\n", clip->frames());
     std::abort();
   }

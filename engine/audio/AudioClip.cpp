@@ -82,10 +82,11 @@ std::string HeaderProblem(const SDL_AudioSpec& spec, std::uint64_t frames) {
 
 }  // namespace
 
-AudioClip::AudioClip(std::vector<float> samples) : samples_(std::move(samples)) {}
+AudioClip::AudioClip(std::vector<float> samples, int channels)
+    : samples_(std::move(samples)), channels_(channels) {}
 
 std::size_t AudioClip::frames() const {
-  return samples_.size() / kMixChannels;
+  return samples_.size() / channels_;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file, std::string& error) {
@@ -128,8 +129,9 @@ std::shared_ptr<AudioClip> AudioClip::Read(std::string_view wav, std::string& er
     error = "expected " + problem;
     return nullptr;
   }
+  const int channels = spec.channels == 1 ? 1 : kMixChannels;
   SDL_AudioCVT convert;
-  if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, kMixChannels,
+  if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, channels,
                         kMixRate) < 0) {
     error = SDL_GetError();
     return nullptr;
@@ -144,16 +146,15 @@ std::shared_ptr<AudioClip> AudioClip::Read(std::string_view wav, std::string& er
     error = SDL_GetError();
     return nullptr;
   }
-  const std::size_t mixFrameBytes = sizeof(float) * kMixChannels;
-  std::vector<float> mixed(static_cast<std::size_t>(convert.len_cvt) / mixFrameBytes *
-                           kMixChannels);
+  const std::size_t mixFrameBytes = sizeof(float) * channels;
+  std::vector<float> mixed(static_cast<std::size_t>(convert.len_cvt) / mixFrameBytes * channels);
   // A frame or two at a rate above the mix's may resample to none.
   if (mixed.empty()) {
     error = "expected a sound long enough for one frame at " + std::to_string(kMixRate) + " Hz";
     return nullptr;
   }
   std::memcpy(mixed.data(), bytes.data(), mixed.size() * sizeof(float));
-  return std::make_shared<AudioClip>(std::move(mixed));
+  return std::make_shared<AudioClip>(std::move(mixed), channels);
 }
 
 }  // namespace engine
