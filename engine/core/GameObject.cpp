@@ -40,15 +40,18 @@ void GameObject::layer(int value) {
 }
 
 bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = transform_; t; t = t->parent()) {
-    if (!t->gameObject().activeSelf_) return false;
+  if (activeCheckedAt_ != hierarchyChanges_) {
+    const Transform* parent = transform_->parent();
+    activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy());
+    activeCheckedAt_ = hierarchyChanges_;
   }
-  return true;
+  return activeInHierarchy_;
 }
 
 void GameObject::SetActive(bool value) {
   if (activeSelf_ == value) return;
   activeSelf_ = value;
+  ++hierarchyChanges_;
   if (isLive()) Engine::Current().world().RefreshSubtree(*this);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,6 +125,11 @@ class GameObject final : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  // activeInHierarchy as last worked out, good while no object's active flag or parent has
+  // changed since (the renderer and the finds ask it of every object, every frame).
+  mutable std::uint64_t activeCheckedAt_ = 0;
+  mutable bool activeInHierarchy_ = true;
+  static inline std::uint64_t hierarchyChanges_ = 1;
   bool dying_ = false;  // being torn down: no more callbacks
   Scene* scene_ = nullptr;
   Transform* transform_ = nullptr;

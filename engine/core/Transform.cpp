@@ -12,6 +12,7 @@ Transform::~Transform() {
   // The owning object tears down its children first, so only the link to the parent is left.
   if (parent_) std::erase(parent_->children_, this);
   for (Transform* child : children_) child->parent_ = nullptr;
+  if (!children_.empty()) ++GameObject::hierarchyChanges_;
 }
 
 void Transform::MarkDirty() {
@@ -139,6 +140,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   const Vector3 worldScale = lossyScale();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = newParent;
+  ++GameObject::hierarchyChanges_;
   if (parent_) parent_->children_.push_back(this);
   gameObject().OnParentChanged();
   worldDirty_ = false;

@@ -108,6 +108,34 @@ TEST_F(LifecycleTest, DeactivatingAParentDisablesChildrenAndStopsTheirUpdates) {
       << "Start runs once only";
 }
 
+// Whether an object is active in the hierarchy is remembered between changes; each kind of
+// change must be seen by every object below it, however deep, and by objects read before it.
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsEveryChangeAboveAnObject) {
+  GameObject& root = GameObject::Create("root");
+  GameObject& middle = GameObject::Create("middle");
+  GameObject& leaf = GameObject::Create("leaf");
+  GameObject& elsewhere = GameObject::Create("elsewhere");
+  middle.transform().SetParent(&root.transform());
+  leaf.transform().SetParent(&middle.transform());
+  const auto states = [&] {
+    return std::vector<bool>{root.activeInHierarchy(), middle.activeInHierarchy(),
+                             leaf.activeInHierarchy(), elsewhere.activeInHierarchy()};
+  };
+  EXPECT_EQ(states(), (std::vector<bool>{true, true, true, true}));
+  root.SetActive(false);
+  EXPECT_EQ(states(), (std::vector<bool>{false, false, false, true}));
+  leaf.transform().SetParent(&elsewhere.transform());  // out from under the inactive root
+  EXPECT_EQ(states(), (std::vector<bool>{false, false, true, true}));
+  elsewhere.SetActive(false);
+  EXPECT_EQ(states(), (std::vector<bool>{false, false, false, false}));
+  leaf.transform().SetParent(nullptr);
+  root.SetActive(true);
+  EXPECT_EQ(states(), (std::vector<bool>{true, true, true, false}));
+  middle.SetActive(false);
+  leaf.transform().SetParent(&middle.transform());
+  EXPECT_EQ(states(), (std::vector<bool>{true, false, false, false}));
+}
+
 TEST_F(LifecycleTest, DisabledBehaviourGetsNoUpdatesAndStartsWhenEnabled) {
   Probe& probe = GameObject::Create("a").AddComponent<Probe>();
   probe.enabled(false);
