@@ -1,9 +1,9 @@
 // The game in a real browser at a phone's size: Debian's Chromium, headless, driven by
 // playwright-core with touch. Serves build/web/page with web/serve.py, then checks that the
-// menu draws, that a tap on PLAY starts the run, that the run after a press-drag-release buzzes
-// the phone through navigator.vibrate, that the built-in player wins the first level, that its
-// progress is still there after a reload, and that a run the desktop build recorded replays in
-// the page to the same digest.
+// menu draws, that a tap on PLAY starts the run, that a press-drag-release throws a stick (the
+// HUD's stick counter goes down), that the run buzzes the phone through navigator.vibrate, that
+// the built-in player wins the first level, that its progress is still there after a reload,
+// and that a run the desktop build recorded replays in the page to the same digest.
 // Usage: node web/test/browser-test.mjs   (KORVANDEL_NODE_MODULES: where playwright-core is,
 // KORVANDEL_DESKTOP_GAME: the desktop build's game)
 import {spawn, spawnSync} from 'node:child_process';
@@ -58,8 +58,23 @@ async function pictureFacts(page) {
         }
       return green / n;
     })();
+    // The sticks left: the number in the lower left (its light pixels, as a mask to compare)
+    // and the red bars beside it, which are there only while the HUD is.
+    const counter = [];
+    for (let y = Math.floor(0.89 * image.height); y < 0.95 * image.height; y += 2)
+      for (let x = 0; x < 0.11 * image.width; x += 2) {
+        const i = 4 * (y * image.width + x);
+        counter.push(pixels[i] > 200 && pixels[i + 1] > 190 && pixels[i + 2] > 180 ? 1 : 0);
+      }
+    let bars = 0;
+    for (let x = 0, y = Math.floor(0.94 * image.height), inBar = false; x < 0.7 * image.width; ++x) {
+      const i = 4 * (y * image.width + x);
+      const red = pixels[i] > 180 && pixels[i + 1] < 110 && pixels[i + 2] < 110;
+      if (red && !inBar) ++bars;
+      inBar = red;
+    }
     return {width: image.width, colours: colours.size, sky: band(0.05, 0.2), road: band(0.6, 0.7),
-            greenButton};
+            greenButton, counter: counter.join(''), bars};
   }, png);
 }
 
@@ -139,21 +154,31 @@ try {
     await frames(page, 60);
     const playing = await pictureFacts(page);
     check(playing.greenButton < 0.1, 'a tap on PLAY starts the run: the menu is gone');
+    // A press, a short drag and a release, a frame apart: the character stands up, throws, and
+    // the stick counter goes down by one while the HUD stays (a character shot while standing
+    // would end the run instead). Frames are slow here, so the drag is kept to a few of them.
+    check(playing.bars > 0, `the HUD shows the sticks left (${playing.bars} bars)`);
     const touch = await context.newCDPSession(page);
     const point = (x, y) => [{x, y, id: 1, radiusX: 4, radiusY: 4, force: 1}];
-    await touch.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: point(195, 420)});
-    for (let step = 1; step <= 20; ++step) {
-      await frames(page, 2);
+    await touch.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: point(195, 500)});
+    for (let step = 1; step <= 4; ++step) {
+      await frames(page, 1);
       await touch.send('Input.dispatchTouchEvent',
-                       {type: 'touchMove', touchPoints: point(195 - 2 * step, 420 - 4 * step)});
+                       {type: 'touchMove', touchPoints: point(195 - 5 * step, 500 - 20 * step)});
     }
-    await frames(page, 20);
     await touch.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    let thrown = false;
+    for (let look = 0; look < 40 && !thrown; ++look) {
+      await frames(page, 3);
+      const now = await pictureFacts(page);
+      thrown = now.bars > 0 && now.counter !== playing.counter;
+    }
+    check(thrown, 'a press-drag-release throws a stick: the stick counter changes and the HUD stays');
     // The game's knocks buzz the phone through the browser's own navigator.vibrate: a light
     // impact (25 ms) for a stick's explosion or an enemy's shot, a soft one when the player dies.
     const buzzed = await page.waitForFunction(() => window.korvandelVibrations.length > 0, null,
                                               {timeout: 60 * 1000}).then(() => true, () => false);
-    check(buzzed, 'the run after a press-drag-release buzzes the phone through navigator.vibrate ' +
+    check(buzzed, 'the run buzzes the phone through navigator.vibrate ' +
                       `(${JSON.stringify(await page.evaluate(() => window.korvandelVibrations))} ms)`);
     check(!lines.some((line) => /Haptic is not supported/.test(line)),
           'the page plays the game\'s haptics through navigator.vibrate');
