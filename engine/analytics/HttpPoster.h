@@ -51,7 +51,11 @@ class HttpPoster {
   PostResult Post(const HttpRequest& request, const std::function<bool()>& abandon);
 
  private:
-  // libcurl's CURL and CURLM handles are plain void pointers.
+  // Makes the connection's handles at the first request, so a poster costs nothing until then.
+  // False when there is no libcurl to make them with.
+  bool Connect();
+
+  // libcurl's CURL and CURLM handles are plain void pointers; null until the first request.
   void* easy_ = nullptr;
   void* multi_ = nullptr;
   std::chrono::milliseconds timeout_;
