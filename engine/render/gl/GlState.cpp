@@ -83,39 +83,31 @@ void GlState::BindVertexArray(GLuint vertexArray) {
   glBindVertexArray(vertexArray);
 }
 
-GLuint GlState::NewTexture() {
-  GLuint texture = 0;
-  glGenTextures(1, &texture);
+GLuint GlState::Made(void (*generate)(GLsizei, GLuint*)) {
+  GLuint name = 0;
+  generate(1, &name);
   ++objectsMade_;
-  return texture;
+  return name;
+}
+
+GLuint GlState::NewTexture() {
+  return Made(glGenTextures);
 }
 
 GLuint GlState::NewBuffer() {
-  GLuint buffer = 0;
-  glGenBuffers(1, &buffer);
-  ++objectsMade_;
-  return buffer;
+  return Made(glGenBuffers);
 }
 
 GLuint GlState::NewVertexArray() {
-  GLuint vertexArray = 0;
-  glGenVertexArrays(1, &vertexArray);
-  ++objectsMade_;
-  return vertexArray;
+  return Made(glGenVertexArrays);
 }
 
 GLuint GlState::NewFramebuffer() {
-  GLuint framebuffer = 0;
-  glGenFramebuffers(1, &framebuffer);
-  ++objectsMade_;
-  return framebuffer;
+  return Made(glGenFramebuffers);
 }
 
 GLuint GlState::NewRenderbuffer() {
-  GLuint renderbuffer = 0;
-  glGenRenderbuffers(1, &renderbuffer);
-  ++objectsMade_;
-  return renderbuffer;
+  return Made(glGenRenderbuffers);
 }
 
 void GlState::DeleteTexture(GLuint texture) {

@@ -42,6 +42,8 @@ class GlState {
   int TakeObjectsMade();
 
  private:
+  // One new GL object's name from one of GL's glGen* calls, counted as made.
+  GLuint Made(void (*generate)(GLsizei, GLuint*));
   static constexpr int kUnits = 2;
 
   // Enables or disables `capability` unless `cached` already says so.

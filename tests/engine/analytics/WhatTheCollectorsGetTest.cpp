@@ -57,6 +57,9 @@ class Collectors {
              GameAnalytics::Instance().queuedEvents() == 0;
     });
   }
+  // Frames until `done`: the delivery threads' log lines reach the log at the end of a frame
+  // of the main loop, which may come after the queues have emptied.
+  bool FramesUntil(const std::function<bool()>& done) { return RunUntil(game_, done); }
   std::optional<std::int64_t> GameAnalyticsRejected() const {
     return EventQueue::RejectedIn(game_.dataDir() / kGameAnalyticsQueueFile);
   }
@@ -115,12 +118,15 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(c.game.storedTwice(), 0u);
                         EXPECT_EQ(c.game.refusals(), std::vector<std::string>{"ad_placement"});
                         EXPECT_EQ(c.GameAnalyticsRejected(), 1) << "counted for --print-state";
-                        EXPECT_EQ(std::count_if(c.log.errors().begin(), c.log.errors().end(),
-                                                [](const std::string& line) {
-                                                  return line.find("failed validation") !=
-                                                         std::string::npos;
-                                                }),
-                                  1);
+                        const auto failedValidation = [&c] {
+                          return std::count_if(c.log.errors().begin(), c.log.errors().end(),
+                                               [](const std::string& line) {
+                                                 return line.find("failed validation") !=
+                                                        std::string::npos;
+                                               });
+                        };
+                        EXPECT_TRUE(c.FramesUntil([&] { return failedValidation() > 0; }));
+                        EXPECT_EQ(failedValidation(), 1);
                       }},
         // A business event without a cart type leaves the field out.
         CollectorCase{"NoCartTypeIsLeftOut",
